@@ -1,0 +1,61 @@
+// orlanda-cli: inspects and writes icon files and renders projects without the studio.
+#include "app/cli/cli_command.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void printHelp(QTextStream& out)
+{
+    out << "Usage: orlanda-cli COMMAND [ARGS...]\n"
+        << "       orlanda-cli --help | --version\n\n"
+        << "Commands:\n";
+    for (const CliCommand& command : cliCommands())
+        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
+            << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Rendering text needs a GUI application object; no display is ever needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("orlanda-cli");
+    QGuiApplication::setApplicationVersion(ORLANDA_VERSION);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = QGuiApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        printHelp(err);
+        return 2;
+    }
+    const QString& first = args.front();
+    if (first == "--help" || first == "-h") {
+        printHelp(out);
+        return 0;
+    }
+    if (first == "--version") {
+        out << "orlanda-cli " << ORLANDA_VERSION << '\n';
+        return 0;
+    }
+    for (const CliCommand& command : cliCommands()) {
+        if (first == QLatin1String(command.name)) {
+            try {
+                return command.run(args.mid(1), out, err);
+            } catch (const std::exception& e) {
+                out.flush();
+                err << "orlanda-cli " << command.name << ": " << e.what() << '\n';
+                return 1;
+            }
+        }
+    }
+    err << "orlanda-cli: unknown command '" << first << "' (see --help)\n";
+    return 2;
+}
