@@ -1,0 +1,141 @@
+#include "platform/archive/archive_error.h"
+#include "platform/archive/legacy_text.h"
+#include "platform/archive/zip_archive.h"
+#include "platform/archive/zip_memory_io.h"
+
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr uLong kVersion20 = 20;       // made by MS-DOS, format 2.0
+constexpr uLong kArchiveAttribute = 0x20;
+constexpr uLong kUtf8NameFlag = 0x800;
+constexpr qint64 kMaxEntryBytes = std::numeric_limits<std::uint32_t>::max() - 1;
+
+uLong dosDateTime(const QDateTime& when)
+{
+    QDateTime local = when.isValid() ? when.toLocalTime() : QDateTime::currentDateTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const int year = std::clamp(date.year(), 1980, 2107);
+    return (uLong(year - 1980) << 25) | (uLong(date.month()) << 21) | (uLong(date.day()) << 16)
+           | (uLong(time.hour()) << 11) | (uLong(time.minute()) << 5) | uLong(time.second() / 2);
+}
+
+// Raw deflate at zlib's default level; empty when the result would not be smaller.
+QByteArray deflateIfSmaller(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return {};
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        throw ZipError(QStringLiteral("The compressor could not be started."));
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))),
+                   Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    const uLong written = stream.total_out;
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw ZipError(QStringLiteral("The compressor failed."));
+    if (static_cast<qsizetype>(written) >= data.size())
+        return {};
+    out.truncate(static_cast<qsizetype>(written));
+    return out;
+}
+
+class ZipHandle {
+public:
+    explicit ZipHandle(ZipMemoryStream* stream)
+    {
+        zlib_filefunc64_def functions = zipMemoryFileFunctions(stream);
+        handle_ = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
+        if (!handle_)
+            throw ZipError(QStringLiteral("The archive could not be created."));
+    }
+    ~ZipHandle()
+    {
+        if (handle_)
+            zipClose(handle_, nullptr);
+    }
+    ZipHandle(const ZipHandle&) = delete;
+    ZipHandle& operator=(const ZipHandle&) = delete;
+
+    zipFile get() const { return handle_; }
+    void close()
+    {
+        const int result = zipClose(handle_, nullptr);
+        handle_ = nullptr;
+        if (result != ZIP_OK)
+            throw ZipError(QStringLiteral("The archive could not be finished."));
+    }
+
+private:
+    zipFile handle_ = nullptr;
+};
+
+void addEntry(zipFile zip, const ZipEntry& entry, const QByteArray& name)
+{
+    if (entry.data.size() > kMaxEntryBytes)
+        throw ZipError(QStringLiteral("The entry \"%1\" is too large for the archive.").arg(entry.name));
+    const QByteArray deflated = deflateIfSmaller(entry.data);
+    const bool stored = deflated.isEmpty();
+    const QByteArray& payload = stored ? entry.data : deflated;
+
+    zip_fileinfo info{};
+    info.dosDate = dosDateTime(entry.modified);
+    info.external_fa = kArchiveAttribute;
+    const uLong flags = isPlainAscii(name) ? 0 : kUtf8NameFlag;
+    // Raw mode writes our own deflate stream (or the stored bytes) as they are, so the
+    // stored-or-deflated choice and every header field stay ours.
+    if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS,
+                                8, Z_DEFAULT_STRATEGY, nullptr, 0, kVersion20, flags, 0)
+        != ZIP_OK)
+        throw ZipError(QStringLiteral("The entry \"%1\" could not be added to the archive.").arg(entry.name));
+    if (!payload.isEmpty()
+        && zipWriteInFileInZip(zip, payload.constData(), static_cast<unsigned>(payload.size()))
+               != ZIP_OK)
+        throw ZipError(QStringLiteral("The entry \"%1\" could not be written.").arg(entry.name));
+    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
+                            static_cast<uInt>(entry.data.size()));
+    if (zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(entry.data.size()), crc) != ZIP_OK)
+        throw ZipError(QStringLiteral("The entry \"%1\" could not be finished.").arg(entry.name));
+}
+
+} // namespace
+
+QByteArray writeZipArchive(std::vector<ZipEntry> entries)
+{
+    std::vector<std::pair<QByteArray, const ZipEntry*>> ordered;
+    ordered.reserve(entries.size());
+    for (const ZipEntry& entry : entries)
+        ordered.emplace_back(encodeLegacyText(entry.name), &entry);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        if (ordered[i].first.isEmpty() || ordered[i].first.size() > 0xFFFF)
+            throw ZipError(QStringLiteral("An archive entry needs a name of 1 to 65535 bytes."));
+        if (i > 0 && ordered[i].first == ordered[i - 1].first)
+            throw ZipError(QStringLiteral("The archive would hold \"%1\" twice.").arg(ordered[i].second->name));
+    }
+
+    QByteArray archive;
+    ZipMemoryStream stream;
+    stream.buffer = &archive;
+    ZipHandle zip(&stream);
+    for (const auto& [name, entry] : ordered)
+        addEntry(zip.get(), *entry, name);
+    zip.close();
+    if (stream.failed)
+        throw ZipError(QStringLiteral("The archive could not be written."));
+    return archive;
+}
