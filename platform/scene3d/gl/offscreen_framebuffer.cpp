@@ -1,0 +1,102 @@
+#include "platform/scene3d/gl/offscreen_framebuffer.h"
+
+#include "platform/scene3d/gl/egl_offscreen_context.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orlanda::scene3d {
+
+namespace {
+
+GLuint makeRenderbuffer(GLenum format, const QSize& size, int samples)
+{
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.width(), size.height());
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, size.width(), size.height());
+    return buffer;
+}
+
+} // namespace
+
+void OffscreenFramebuffer::bind(const QSize& size, int samples)
+{
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = samples > 1 ? std::min(samples, std::max(maxSamples, 1)) : 0;
+    if (samples <= 1)
+        samples = 0;
+    if (size != m_size || samples != m_samples || !m_drawFramebuffer) {
+        release();
+        m_size = size;
+        m_samples = samples;
+        glGenFramebuffers(1, &m_drawFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_drawFramebuffer);
+        m_colorBuffer = makeRenderbuffer(GL_RGBA8, size, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+        m_depthBuffer = makeRenderbuffer(GL_DEPTH24_STENCIL8, size, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+            m_depthBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            release();
+            throw GlUnavailableError(QStringLiteral(
+                "The off-screen render target of %1x%2 pixels could not be created.")
+                    .arg(size.width())
+                    .arg(size.height()));
+        }
+        if (samples > 1) {
+            glGenFramebuffers(1, &m_resolveFramebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFramebuffer);
+            m_resolveColorBuffer = makeRenderbuffer(GL_RGBA8, size, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                m_resolveColorBuffer);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFramebuffer);
+    const GLenum target = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &target);
+}
+
+QImage OffscreenFramebuffer::read()
+{
+    GLuint source = m_drawFramebuffer;
+    if (m_samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffer);
+        glBlitFramebuffer(0, 0, m_size.width(), m_size.height(), 0, 0, m_size.width(),
+            m_size.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = m_resolveFramebuffer;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    QImage image(m_size, QImage::Format_RGBX8888);
+    if (image.isNull())
+        throw std::bad_alloc();
+    // GL's rows run bottom to top; read straight into the image and flip in place.
+    glReadPixels(0, 0, m_size.width(), m_size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    image.mirror(false, true);
+    // RGBX ignores the alpha byte; blended objects over an opaque background must still
+    // come out opaque, so the picture never carries alpha of its own.
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+void OffscreenFramebuffer::release()
+{
+    const GLuint framebuffers[] = {m_drawFramebuffer, m_resolveFramebuffer};
+    const GLuint renderbuffers[] = {m_colorBuffer, m_depthBuffer, m_resolveColorBuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+    m_drawFramebuffer = m_resolveFramebuffer = 0;
+    m_colorBuffer = m_depthBuffer = m_resolveColorBuffer = 0;
+    m_size = QSize();
+    m_samples = -1;
+}
+
+} // namespace orlanda::scene3d
