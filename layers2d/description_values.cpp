@@ -1,0 +1,208 @@
+#include "layers2d/description_values.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr std::array<const char*, 8> kShapeKinds = {
+    "ellipse", "rectangle", "text", "bitmap", "other", "poly", "ctrlpoint", "line"};
+constexpr std::array<const char*, 24> kGradientStyles = {
+    "", "radial", "radialt", "radialb", "radiall", "radialr", "radialtl", "radialtr",
+    "radialbl", "radialbr", "horizontal", "vertical", "reflectedh", "reflectedv",
+    "diagonallf", "diagonallb", "diagonalrf", "diagonalrb", "arrowl", "arrowr", "arrowu",
+    "arrowd", "diamond", "butterfly"};
+constexpr std::array<const char*, 3> kPolyKinds = {"rndpoly", "tenpoly", "advpoly"};
+constexpr std::array<const char*, 4> kFontStyles = {"bold", "italic", "underline", "strikeout"};
+
+template <size_t N>
+QString nameOf(const std::array<const char*, N>& names, int value)
+{
+    return value >= 0 && value < int(N) ? QString::fromLatin1(names[size_t(value)]) : QString();
+}
+
+template <size_t N>
+int valueOf(const std::array<const char*, N>& names, const QString& text)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (text == QLatin1String(names[i]))
+            return int(i);
+    }
+    return 0;
+}
+
+[[noreturn]] void notInteger(const QString& value)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+}
+
+[[noreturn]] void notReal(const QString& value)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+}
+
+} // namespace
+
+QString formatInteger(qint64 value)
+{
+    return QString::number(value);
+}
+
+int readInteger(const QString& value)
+{
+    const QByteArray text = value.toLatin1();
+    const char* begin = text.constData();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-')
+        ++begin;
+    if (begin == end || value.size() != text.size())
+        notInteger(value);
+    int result = 0;
+    const auto [stop, error] = std::from_chars(begin, end, result, 10);
+    if (error != std::errc() || stop != end)
+        notInteger(value);
+    return result;
+}
+
+QString formatBoolean(bool value)
+{
+    return value ? QStringLiteral("y") : QStringLiteral("n");
+}
+
+bool readBoolean(const QString& value)
+{
+    return value == QLatin1String("y");
+}
+
+QString formatReal(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == 0)
+        return QStringLiteral("0");
+    // Fifteen significant digits, then the general form: fixed while the exponent is
+    // below 15 and the value not below 0.00001, scientific ("1.5E-7") otherwise.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    QByteArray digits;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits.append(*p);
+    }
+    const int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+
+    QByteArray out = value < 0 ? "-" : "";
+    if (exponent >= 15 || std::fabs(value) < 1e-5) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += '.' + digits.mid(1);
+        out += 'E' + QByteArray::number(exponent);
+    } else if (exponent >= 0) {
+        out += digits.left(exponent + 1).leftJustified(exponent + 1, '0');
+        if (digits.size() > exponent + 1)
+            out += '.' + digits.mid(exponent + 1);
+    } else {
+        out += "0." + QByteArray(-exponent - 1, '0') + digits;
+    }
+    return QString::fromLatin1(out);
+}
+
+double readReal(const QString& value)
+{
+    QString normalised = value;
+    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QByteArray text = normalised.toLatin1();
+    const char* begin = text.constData();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-')
+        ++begin;
+    if (begin == end || normalised.size() != text.size())
+        notReal(value);
+    // Only digits, one sign, a point and an exponent; from_chars would also take "inf".
+    for (const char* c = begin; c != end; ++c) {
+        if (!std::isdigit(static_cast<unsigned char>(*c)) && !std::strchr("+-.eE", *c))
+            notReal(value);
+    }
+    double result = 0;
+    const auto [stop, error] = std::from_chars(begin, end, result, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(result))
+        notReal(value);
+    return result;
+}
+
+QString formatPointList(const QList<QPoint>& points)
+{
+    QString out;
+    out.reserve(points.size() * 8);
+    for (const QPoint& point : points) {
+        out += QString::number(point.x());
+        out += QLatin1Char(',');
+        out += QString::number(point.y());
+        out += QLatin1Char(',');
+    }
+    return out;
+}
+
+QList<QPoint> readPointList(const QString& value)
+{
+    QList<QPoint> points;
+    qsizetype start = 0;
+    int pending = 0;
+    bool havePending = false;
+    for (qsizetype comma = value.indexOf(QLatin1Char(',')); comma >= 0;
+         comma = value.indexOf(QLatin1Char(','), start)) {
+        const int number = readInteger(value.mid(start, comma - start).trimmed());
+        if (havePending)
+            points.append(QPoint(pending, number));
+        else
+            pending = number;
+        havePending = !havePending;
+        start = comma + 1;
+    }
+    return points;
+}
+
+QString formatText(const QString& value)
+{
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+QString formatShapeKind(int kind) { return nameOf(kShapeKinds, kind); }
+int readShapeKind(const QString& text) { return valueOf(kShapeKinds, text); }
+QString formatGradientStyle(int style) { return nameOf(kGradientStyles, style); }
+int readGradientStyle(const QString& text) { return valueOf(kGradientStyles, text); }
+QString formatPolyKind(int kind) { return nameOf(kPolyKinds, kind); }
+int readPolyKind(const QString& text) { return valueOf(kPolyKinds, text); }
+
+QString formatFontStyle(int styles)
+{
+    QString out;
+    for (size_t i = 0; i < kFontStyles.size(); ++i) {
+        if (styles & (1 << i))
+            out += QLatin1String(kFontStyles[i]) + QLatin1Char(',');
+    }
+    return out;
+}
+
+int readFontStyle(const QString& text)
+{
+    int styles = 0;
+    for (size_t i = 0; i < kFontStyles.size(); ++i) {
+        if (text.contains(QLatin1String(kFontStyles[i])))
+            styles |= 1 << i;
+    }
+    return styles;
+}

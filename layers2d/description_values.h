@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <stdexcept>
+
+// Value formats of the 2D project description: how each kind of field is written and
+// read back.
+
+// A value that is not a valid number where one is expected. Stops a load.
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Decimal with "-" for negatives; reading is strict and throws EConvertError.
+QString formatInteger(qint64 value);
+int readInteger(const QString& value);
+
+// "y" or "n"; only exactly "y" reads as true.
+QString formatBoolean(bool value);
+bool readBoolean(const QString& value);
+
+// The shortest general form with at most 15 significant digits and "." as decimal
+// separator whatever the locale. Reading accepts "." or "," and throws EConvertError on
+// anything else, infinities and NaN included.
+QString formatReal(double value);
+double readReal(const QString& value);
+
+// Every point's x and y, each followed by ",". Reading takes numbers up to each ",", two
+// to a point; a trailing number without "," is ignored.
+QString formatPointList(const QList<QPoint>& points);
+QList<QPoint> readPointList(const QString& value);
+
+// Single-line text: a line break would end the key line early, so it becomes a space.
+QString formatText(const QString& value);
+
+// The text forms of the enumerations; a text that matches none of them reads as 0.
+QString formatShapeKind(int kind);
+int readShapeKind(const QString& text);
+QString formatGradientStyle(int style);
+int readGradientStyle(const QString& text);
+QString formatPolyKind(int kind);
+int readPolyKind(const QString& text);
+
+// Font style set: bold 1, italic 2, underline 4, strikeout 8. Written as "bold,italic,"
+// in this order; read by finding the words anywhere.
+QString formatFontStyle(int styles);
+int readFontStyle(const QString& text);
