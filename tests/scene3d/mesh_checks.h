@@ -1,0 +1,31 @@
+#pragma once
+
+// Geometric checks on meshes shared by the scene tests.
+
+#include "platform/scene3d/mesh.h"
+
+#include <QVector3D>
+
+#include <string>
+
+namespace orlanda::scene3d::testing {
+
+// Every triangle edge (corners matched by position) is used exactly twice, in opposite
+// directions: a closed, consistently wound surface. Returns an empty string or what is
+// wrong.
+std::string closedSurfaceProblem(const Mesh& mesh);
+
+// Volume enclosed by the triangles (positive when they face outwards).
+double signedVolume(const Mesh& mesh);
+
+// Triangles whose winding disagrees with their vertex normals (degenerate ones skipped).
+int trianglesAgainstNormals(const Mesh& mesh);
+
+// Triangles of positive area whose face normal points towards `center` (for convex
+// shapes).
+int trianglesFacingInwards(const Mesh& mesh, const QVector3D& center);
+
+// Normals that are not of unit length.
+int badNormals(const Mesh& mesh);
+
+} // namespace orlanda::scene3d::testing
