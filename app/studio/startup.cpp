@@ -1,0 +1,47 @@
+#include "app/studio/startup.h"
+
+#include "shell/about_dialog.h"
+#include "shell/main_window.h"
+#include "shell/preferences_dialog.h"
+
+namespace {
+
+void createPreferences(TForm1& mainWindow)
+{
+    auto* preferences = new TfrmPref(mainWindow, &mainWindow);
+    mainWindow.setPreferences(preferences);
+    preferences->LoadAndApplySettings();
+}
+
+void createAbout(TForm1& mainWindow)
+{
+    mainWindow.setAboutDialog(new TFrmAbout(&mainWindow));
+}
+
+} // namespace
+
+const std::vector<SharedDialogCreator>& SharedDialogCreators()
+{
+    // One line per dialog, in this order: preferences, new 2D project, text edit, render,
+    // shape editor, export, layer rotation, pick transparent colour, about, import icon,
+    // layer shadow, send, picture save window.
+    static const std::vector<SharedDialogCreator> creators = {
+        createPreferences,
+        createAbout,
+    };
+    return creators;
+}
+
+void RegisterProjectKinds(TForm1&)
+{
+    // The editors add their kinds here: mainWindow.ProjectKinds().add({...}).
+}
+
+std::unique_ptr<TForm1> StartStudio()
+{
+    auto mainWindow = std::make_unique<TForm1>();
+    RegisterProjectKinds(*mainWindow);
+    for (SharedDialogCreator create : SharedDialogCreators())
+        create(*mainWindow);
+    return mainWindow;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTabWidget>
+
+class QMenu;
+class QToolButton;
+
+// Tabs of open projects: every tab has a close button (the owner decides whether a close
+// request closes it), tabs reorder by dragging, and a button at the right lists all pages.
+// Each page is a plain container that fills itself with the one window put into it.
+class ProjectPager : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit ProjectPager(QWidget* parent = nullptr);
+
+    // Appends a page with the caption and returns it; the window put into it (setPageContent)
+    // fills it.
+    QWidget* appendPage(const QString& caption);
+    void setPageContent(QWidget* page, QWidget* content);
+    QWidget* pageContent(int index) const;
+    // Removes the page and frees it together with what it holds.
+    void freePage(int index);
+
+    QToolButton* pageListButton() const { return listButton_; }
+
+private:
+    void fillPageList();
+
+    QToolButton* listButton_;
+    QMenu* listMenu_;
+};

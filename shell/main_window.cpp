@@ -1,0 +1,382 @@
+#include "shell/main_window.h"
+
+#include "platform/system/app_folders.h"
+#include "platform/system/dialog_service.h"
+#include "platform/widgets/project_pager.h"
+#include "platform/widgets/ribbon.h"
+#include "platform/widgets/status_bar.h"
+#include "shell/name_dialog.h"
+#include "shell/taskbar_placement.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+TForm1* theMainWindow = nullptr;
+
+const QString defaultCaption = QStringLiteral("Orlanda 3D ver. 2.0");
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    theMainWindow = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(defaultCaption);
+    resize(932, 668);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ribbon_ = new Ribbon(central);
+    layout->addWidget(ribbon_);
+    pager_ = new ProjectPager(central);
+    pager_->setObjectName(QStringLiteral("AdvOfficePager1"));
+    layout->addWidget(pager_, 1);
+    layout->addStretch(0);
+    setCentralWidget(central);
+    statusBar_ = new PanelStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("LMDStatusBar1"));
+    setStatusBar(statusBar_);
+    connect(pager_, &QTabWidget::tabCloseRequested, this, &TForm1::TabCloseRequested);
+
+    createActions();
+    createRibbon();
+    createApplicationMenu();
+    createQuickAccessBar();
+    connect(ribbon_, &Ribbon::currentPageChanged, this, [this] {
+        if (ribbon_->ribbonHeight() < 122)
+            ribbon_->setRibbonHeight(122);
+    });
+
+    ApplyTheme(theme_);
+    PlaceBesideTaskbar();
+    UpdatePagerVisibility();
+    ribbon_->setCurrentPage(0);
+}
+
+TForm1::~TForm1()
+{
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+TForm1* TForm1::instance()
+{
+    return theMainWindow;
+}
+
+ProjectWindow* TForm1::ProjectAt(int page) const
+{
+    return qobject_cast<ProjectWindow*>(pager_->pageContent(page));
+}
+
+ProjectWindow* TForm1::ActiveProject() const
+{
+    return pager_->count() > 0 ? ProjectAt(pager_->currentIndex()) : nullptr;
+}
+
+int TForm1::PageCount() const
+{
+    return pager_->count();
+}
+
+QList<ProjectWindow*> TForm1::projectWindows() const
+{
+    QList<ProjectWindow*> windows;
+    for (int i = 0; i < pager_->count(); ++i) {
+        if (ProjectWindow* window = ProjectAt(i))
+            windows << window;
+    }
+    return windows;
+}
+
+void TForm1::ShowStatusText(const QString& text)
+{
+    if (statusBar_)
+        statusBar_->setPanelText(PanelStatusBar::MessagePanel, text);
+}
+
+void TForm1::UpdatePagerVisibility()
+{
+    pager_->setVisible(pager_->count() > 0);
+}
+
+QString TForm1::ProjectPageName() const
+{
+    if (preferences_)
+        return preferences_->ProjectPageName();
+    return ::ProjectPageName(Settings{}.projectNameFormat, PageCount());
+}
+
+ProjectWindow* TForm1::AddProjectPage(ProjectKind kind,
+                                      const std::function<void(ProjectWindow&)>& beforeShow)
+{
+    const ProjectKindInfo* info = kinds_.find(kind);
+    if (!info || !info->create)
+        return nullptr;
+    const QString name = ProjectPageName();
+    QWidget* page = pager_->appendPage(name);
+    ProjectWindow* window = nullptr;
+    try {
+        window = info->create();
+    } catch (...) {
+        pager_->freePage(pager_->indexOf(page));
+        UpdatePagerVisibility();
+        throw;
+    }
+    window->setWindowFlags(Qt::Widget);
+    pager_->setPageContent(page, window);
+    window->setTitle(name);
+    if (beforeShow)
+        beforeShow(*window);
+    window->show();
+    UpdatePagerVisibility();
+    pager_->setCurrentWidget(page);
+    return window;
+}
+
+ProjectWindow* TForm1::New3DProject()
+{
+    return AddProjectPage(ProjectKind::Project3D);
+}
+
+ProjectWindow* TForm1::NewEasy2DProject()
+{
+    return AddProjectPage(ProjectKind::Easy2D);
+}
+
+void TForm1::QuickNew(const QString& itemCaption)
+{
+    Action(QStringLiteral("actNew2d"))->trigger();
+    QCoreApplication::processEvents();
+    const std::optional<QuickNewSize> size = ParseQuickNewCaption(itemCaption);
+    if (size && newProjectDialog_)
+        newProjectDialog_->QuickNew(*size);
+}
+
+void TForm1::ClosePage(int index)
+{
+    if (index < 0 || index >= pager_->count())
+        return;
+    if (ProjectWindow* window = ProjectAt(index))
+        window->close();
+    pager_->freePage(index);
+    UpdatePagerVisibility();
+}
+
+void TForm1::SetPageTitle(int index, const QString& title)
+{
+    pager_->setTabText(index, title);
+    if (ProjectWindow* window = ProjectAt(index))
+        window->setTitle(title);
+    pager_->update();
+}
+
+void TForm1::CloseActiveProject()
+{
+    if (pager_->count() == 0)
+        return;
+    ProjectWindow* window = ActiveProject();
+    const QString title = window && window->kind() != ProjectKind::Easy2D ? window->title()
+                                                                          : QString();
+    if (dialogs().message(MessageKind::Confirmation,
+                          QStringLiteral("Do you really would like to close active project \"%1\" ?")
+                              .arg(title),
+                          MessageButtons::YesNo)
+        == DialogAnswer::No)
+        return;
+    ClosePage(pager_->currentIndex());
+}
+
+void TForm1::CloseAllProjects()
+{
+    if (pager_->count() == 0)
+        return;
+    if (dialogs().message(MessageKind::Confirmation,
+                          QStringLiteral("Do you really would like to close all projects?"),
+                          MessageButtons::YesNo)
+        == DialogAnswer::No)
+        return;
+    for (int i = pager_->count() - 1; i >= 0; --i) {
+        if (ProjectWindow* window = ProjectAt(i))
+            window->close();
+        pager_->freePage(i);
+    }
+    UpdatePagerVisibility();
+}
+
+void TForm1::TabCloseRequested(int index)
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure to close current project ?")))
+        return;
+    ClosePage(index);
+}
+
+void TForm1::EditPageTitle()
+{
+    if (pager_->count() == 0)
+        return;
+    QWidget* page = pager_->currentWidget();
+    for (;;) {
+        TfrmDialogName dialog(this);
+        dialog.setLabelText(QStringLiteral("Project Page Title"));
+        dialog.setText(pager_->tabText(pager_->indexOf(page)));
+        if (dialogs().runDialog(dialog) != QDialog::Accepted)
+            return;
+        if (dialog.text().isEmpty()) {
+            dialogs().inform(
+                QStringLiteral("Text Field is Clear.Please, enter the name of project."));
+            continue;
+        }
+        // The page is found again: whatever ran meanwhile may have moved it.
+        const int index = pager_->indexOf(page);
+        if (index >= 0)
+            SetPageTitle(index, dialog.text());
+        return;
+    }
+}
+
+void TForm1::ApplyTheme(ColorTheme theme)
+{
+    theme_ = theme;
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(ThemePalette(theme));
+
+    const ThemeColors colors = ThemeColorsFor(theme);
+    ribbon_->setBackground(colors.ribbonTop, colors.ribbonBottom);
+    ribbon_->applicationButton()->setStyleSheet(
+        QStringLiteral("QToolButton#ApplicationButton { background: %1; color: %2; "
+                       "border: 1px solid %3; border-radius: 4px; padding: 2px 10px; "
+                       "font-weight: bold; }")
+            .arg(colors.accent.name(), colors.accentText.name(), colors.accent.darker(130).name()));
+    statusBar_->setStyleSheet(
+        QStringLiteral("QStatusBar { background: %1; }").arg(colors.panel.name()));
+
+    for (QAction* action : themeActions_ ? themeActions_->actions() : QList<QAction*>()) {
+        if (action->data().toInt() == int(theme))
+            action->setChecked(true);
+    }
+    for (ProjectWindow* window : projectWindows())
+        window->RefreshTheme(colors);
+}
+
+void TForm1::PlaceBesideTaskbar()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect geometry = screen->geometry();
+    const std::optional<EdgeRect> taskbar = TaskbarRect(geometry, screen->availableGeometry());
+    if (!taskbar)
+        return; // no taskbar: the default size stays
+    const QRect current = mainWindowRect().translated(-geometry.topLeft());
+    const QRect placed =
+        ::PlaceBesideTaskbar(*taskbar, geometry.width(), geometry.height(), current);
+    setMainWindowRect(placed.translated(geometry.topLeft()));
+}
+
+void TForm1::TogglePageToolbar()
+{
+    ribbon_->setRibbonHeight(ribbon_->ribbonHeight() < 58 ? 122 : 57);
+}
+
+QRect TForm1::mainWindowRect() const
+{
+    return QRect(pos(), size());
+}
+
+void TForm1::setMainWindowRect(const QRect& rect)
+{
+    move(rect.topLeft());
+    resize(rect.size());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure to quit the application ?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::ShowPreferences()
+{
+    if (!preferences_)
+        return;
+    preferences_->TakeSnapshot();
+    dialogs().runDialog(*preferences_);
+}
+
+void TForm1::ShowHelp()
+{
+    const QString index = QDir(HelpFolder()).filePath(QStringLiteral("index.html"));
+    if (!QFileInfo::exists(index)) {
+        dialogs().message(MessageKind::Warning,
+                          QStringLiteral("The help file \"%1\" is missing.").arg(index),
+                          MessageButtons::Ok);
+        return;
+    }
+    if (!OpenWithDesktop(QUrl::fromLocalFile(index)))
+        dialogs().message(MessageKind::Warning,
+                          QStringLiteral("No program could open the help file \"%1\".").arg(index),
+                          MessageButtons::Ok);
+}
+
+void TForm1::ShowAbout()
+{
+    if (about_)
+        dialogs().runDialog(*about_);
+}
+
+void TForm1::OpenProject(ProjectFileCommands::OpenKind kind)
+{
+    if (fileCommands_)
+        fileCommands_->OpenProject(kind);
+}
+
+void TForm1::SaveProject()
+{
+    if (fileCommands_)
+        fileCommands_->SaveProject();
+}
+
+void TForm1::SaveProjectAs()
+{
+    if (fileCommands_)
+        fileCommands_->SaveProjectAs();
+}
+
+void TForm1::SelectNeighbourPage(int step)
+{
+    const int index = pager_->currentIndex() + step;
+    if (index >= 0 && index < pager_->count())
+        pager_->setCurrentIndex(index);
+}
+
+void TForm1::RunDeleteHotKey()
+{
+    ProjectWindow* window = ActiveProject();
+    if (window && window->kind() != ProjectKind::Easy2D)
+        window->DeleteCommand();
+}
+
+void TForm1::RunDuplicateHotKey()
+{
+    ProjectWindow* window = ActiveProject();
+    if (window && window->kind() == ProjectKind::Project3D)
+        window->DuplicateCommand();
+}

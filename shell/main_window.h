@@ -1,0 +1,112 @@
+#pragma once
+
+#include "shell/main_window_hooks.h"
+#include "shell/preferences_dialog.h"
+#include "shell/project_kinds.h"
+#include "shell/themes.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class PanelStatusBar;
+class ProjectPager;
+class QActionGroup;
+class QMenu;
+class Ribbon;
+
+// The main window: owns the open projects, one per pager page, and carries the ribbon, the
+// application menu, the colour themes and the status bar. Start-up creates one (see app/),
+// then the shared dialogs, which plug into it through the setters below.
+class TForm1 : public QMainWindow, public PreferencesHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The main window of the running program, or null before it exists.
+    static TForm1* instance();
+
+    // Projects.
+    ProjectWindow* ActiveProject() const;
+    ProjectWindow* ProjectAt(int page) const;
+    int PageCount() const;
+    void ShowStatusText(const QString& text);
+    void UpdatePagerVisibility();
+    QString ProjectPageName() const;
+    // Creates a window of the kind in a new, active page titled ProjectPageName.
+    // beforeShow runs after the window is placed in its page and titled, before it is shown
+    // (the new-project dialog fixes the project size there). Null when the kind is unknown.
+    ProjectWindow* AddProjectPage(ProjectKind kind,
+                                  const std::function<void(ProjectWindow&)>& beforeShow = {});
+    ProjectWindow* New3DProject();
+    ProjectWindow* NewEasy2DProject();
+    void QuickNew(const QString& itemCaption);
+    void CloseActiveProject();
+    void CloseAllProjects();
+    void EditPageTitle();
+    // Frees the page and its window, then updates the pager's visibility.
+    void ClosePage(int index);
+    void SetPageTitle(int index, const QString& title);
+
+    // Look.
+    void ApplyTheme(ColorTheme theme);
+    ColorTheme CurrentTheme() const { return theme_; }
+    ThemeColors CurrentThemeColors() const { return ThemeColorsFor(theme_); }
+    void PlaceBesideTaskbar();
+    void TogglePageToolbar();
+
+    // Wiring done at start-up.
+    ProjectKindRegistry& ProjectKinds() { return kinds_; }
+    void setPreferences(TfrmPref* preferences) { preferences_ = preferences; }
+    TfrmPref* Preferences() const { return preferences_; }
+    void setNewProjectDialog(NewProjectDialogHook* dialog) { newProjectDialog_ = dialog; }
+    void setProjectFileCommands(ProjectFileCommands* commands) { fileCommands_ = commands; }
+    void setAboutDialog(QDialog* about) { about_ = about; }
+
+    Ribbon* ribbon() const { return ribbon_; }
+    ProjectPager* Pager() const { return pager_; }
+    PanelStatusBar* StatusPanels() const { return statusBar_; }
+    QMenu* QuickNewMenu() const { return quickNewMenu_; }
+    QAction* Action(const QString& objectName) const;
+
+    // PreferencesHost
+    QRect mainWindowRect() const override;
+    void setMainWindowRect(const QRect& rect) override;
+    int openPageCount() const override { return PageCount(); }
+    QList<ProjectWindow*> projectWindows() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createRibbon();
+    void createApplicationMenu();
+    void createQuickAccessBar();
+    QAction* addCommand(const char* name, const QString& text,
+                        const std::function<void()>& handler);
+
+    void TabCloseRequested(int index);
+    void ShowPreferences();
+    void ShowHelp();
+    void ShowAbout();
+    void OpenProject(ProjectFileCommands::OpenKind kind);
+    void SaveProject();
+    void SaveProjectAs();
+    void SelectNeighbourPage(int step);
+    void RunDeleteHotKey();
+    void RunDuplicateHotKey();
+
+    Ribbon* ribbon_ = nullptr;
+    ProjectPager* pager_ = nullptr;
+    PanelStatusBar* statusBar_ = nullptr;
+    QMenu* quickNewMenu_ = nullptr;
+    QMenu* themeMenu_ = nullptr;
+    QActionGroup* themeActions_ = nullptr;
+    ColorTheme theme_ = ColorTheme::tsOffice2007Luna;
+    ProjectKindRegistry kinds_;
+    TfrmPref* preferences_ = nullptr;
+    NewProjectDialogHook* newProjectDialog_ = nullptr;
+    ProjectFileCommands* fileCommands_ = nullptr;
+    QDialog* about_ = nullptr;
+};

@@ -1,0 +1,4 @@
+#include "shell/pending_size.h"
+
+int PendingWidth = 48;
+int PendingHeight = 48;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class TfrmPref;
+struct ThemeColors;
+
+enum class ProjectKind { Project2D, Project3D, Easy2D };
+
+// What the main window needs from a project window (2D, 3D or Easy 2D). The main window
+// puts it into a page of its pager, borderless and filling the page, and frees it with the
+// page. Its window title is the project title shown in the close confirmation.
+class ProjectWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    virtual ProjectKind kind() const = 0;
+
+    QString title() const { return windowTitle(); }
+    void setTitle(const QString& title) { setWindowTitle(title); }
+
+    // The file last opened or saved; empty until then.
+    QString ProjectFileName() const { return fileName_; }
+    void setProjectFileName(const QString& fileName) { fileName_ = fileName; }
+
+    // The Delete and Ctrl+D hot keys of the main window.
+    virtual void DeleteCommand() {}
+    virtual void DuplicateCommand() {}
+
+    // The colour theme changed (rulers, 3D styling).
+    virtual void RefreshTheme(const ThemeColors&) {}
+    // The preferences' OK applied the settings (grid colours, 3D viewer settings).
+    virtual void ApplyPreferences(const TfrmPref&) {}
+
+private:
+    QString fileName_;
+};
