@@ -1,0 +1,81 @@
+// The executables and the start-up sequence.
+#include "app/studio/startup.h"
+#include "platform/system/scripted_dialog_service.h"
+#include "platform/widgets/project_pager.h"
+#include "platform/widgets/ribbon.h"
+#include "shell/about_dialog.h"
+#include "shell/main_window.h"
+#include "tests/support/temp_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString binaryDir = QStringLiteral(ORLANDA_BINARY_DIR);
+
+TEST(OrlandaCli, PrintsItsVersion)
+{
+    QProcess cli;
+    cli.start(binaryDir + QStringLiteral("/app/orlanda-cli"), {QStringLiteral("--version")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()), QStringLiteral("orlanda-cli 2.0.0\n"));
+}
+
+TEST(Studio, HelpShipsBesideTheProgram)
+{
+    const QString help = binaryDir + QStringLiteral("/app/help/index.html");
+    ASSERT_TRUE(QFileInfo::exists(help));
+    QFile file(help);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<title>Orlanda 3D Help</title>"));
+}
+
+TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
+{
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard(dialogs);
+    const std::unique_ptr<TForm1> window = StartStudio();
+    window->show();
+    EXPECT_TRUE(window->Pager()->isHidden());
+    EXPECT_EQ(window->ribbon()->currentPage(), 0);
+    EXPECT_GE(window->ribbon()->pageCount(), 3);
+    ASSERT_NE(window->Preferences(), nullptr);
+    EXPECT_FALSE(window->Preferences()->isVisible());
+    EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
+    EXPECT_EQ(SharedDialogCreators().size(), 2u);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    dialogs.answerDialog([](QDialog& about) { about.accept(); });
+    window->Action(QStringLiteral("actAbout"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"About Orlanda 3D"});
+}
+
+TEST(Studio, StartUpRestoresTheRememberedWindowRectangle)
+{
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard(dialogs);
+    Settings s;
+    s.saveWindow = true;
+    s.winLeft = 20;
+    s.winTop = 30;
+    s.winWidth = 800;
+    s.winHeight = 600;
+    QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
+    QFile file(SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FormatSettings(s));
+    file.close();
+
+    const std::unique_ptr<TForm1> window = StartStudio();
+    EXPECT_EQ(window->mainWindowRect(), QRect(20, 30, 800, 600));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+} // namespace
