@@ -1,0 +1,56 @@
+#include "layers2d/paint_handlers.h"
+
+#include "layers2d/layer.h"
+
+namespace {
+
+using OutlineBuilder = bool (*)(TLayerX&);
+
+TCustomLayer::PaintHandler ShapeHandler(OutlineBuilder build)
+{
+    return [build](TCustomLayer& layer, PaintBuffer&) {
+        auto* shape = qobject_cast<TLayerX*>(&layer);
+        if (shape == nullptr || !build(*shape)) {
+            return;
+        }
+        ApplyBasicOutlineAndRotation(*shape);
+    };
+}
+
+} // namespace
+
+TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind)
+{
+    switch (kind) {
+    case ShapeKind::Ellipse:
+        return ShapeHandler(&BuildEllipseOutline);
+    case ShapeKind::Rectangle:
+        return ShapeHandler(&BuildRectangleOutline);
+    case ShapeKind::Poly:
+        return ShapeHandler(&BuildPolygonOutline);
+    case ShapeKind::CtrlPoint:
+        return ShapeHandler(&BuildControlPointOutline);
+    case ShapeKind::Line:
+        return LinePaintHandler({});
+    case ShapeKind::Text:
+    case ShapeKind::Bitmap:
+    case ShapeKind::Other:
+        break;
+    }
+    return {};
+}
+
+TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolState)
+{
+    return [toolState = std::move(toolState)](TCustomLayer& layer, PaintBuffer&) {
+        auto* line = qobject_cast<TLayerX*>(&layer);
+        if (line == nullptr) {
+            return;
+        }
+        const LineToolState state = toolState ? toolState() : LineToolState{};
+        if (!BuildLineOutline(*line, state)) {
+            return;
+        }
+        ApplyBasicOutlineAndRotation(*line);
+    };
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The on-paint callback of each layer kind: it builds the kind's outline (shape_outlines.h)
+// and paints the layer into the view's buffer.
+
+#include "layers2d/layer_enums.h"
+#include "layers2d/shape_outlines.h"
+#include "platform/graphics2d/custom_layer.h"
+
+#include <functional>
+
+// The handler for a kind: ellipse, rectangle, polygon, control point and text get theirs; a
+// line gets one with the line tool idle; picture and other layers get none (an empty
+// handler), since the base paints their picture.
+TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind);
+
+// The line handler bound to the 2D window's line tool, asked at every paint.
+TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolState);

@@ -1,0 +1,57 @@
+#pragma once
+// How each layer kind builds or keeps its outline `poly` at paint time, how the outline follows
+// the layer's location, and how it is rotated. Outlines are in view coordinates (the pixels of
+// the buffer being painted), so they follow zoom and scroll.
+//
+// Two regimes: rectangles and ellipses whose structchanged is false rebuild `poly` from the
+// location at every paint; polygons, lines and user-edited shapes keep `poly` and refit it to
+// the location (FitOutlineToLocation), except while it is being drawn or edited.
+
+#include "platform/graphics2d/fixed_polygon.h"
+
+#include <QPoint>
+#include <functional>
+
+class TLayerX;
+
+// What the line outline needs from the 2D window while the line tool draws.
+struct LineToolState {
+    bool lineToolActive = false;
+    QPoint downPoint;  // press point D, view coordinates
+    QPoint movePoint;  // current mouse point M, view coordinates
+    int lineWidth = 6; // the tool's "Line Width"
+    bool rotationDialogOpen = false;
+    std::function<void()> clearSelection; // the window's selection is cleared before a rebuild
+};
+
+// Ellipse outlines are capped at this many points, so that a wild `seg` from a file cannot
+// exhaust memory; the segment spin edit never comes near it.
+inline constexpr int MaxEllipseSegments = 65536;
+
+// The outline builders, one per kind. Each returns false when the layer must not paint at all.
+bool BuildRectangleOutline(TLayerX& layer);
+bool BuildEllipseOutline(TLayerX& layer);
+bool BuildPolygonOutline(TLayerX& layer);
+bool BuildLineOutline(TLayerX& layer, const LineToolState& tool);
+bool BuildControlPointOutline(TLayerX& layer);
+
+// The four points of a line of width `width` from the press point to the mouse point.
+FixedContour LineOutline(QPoint down, QPoint move, int width);
+
+// Scales and moves every contour of `poly` so that its bounds fill the adjusted location
+// (rounded to whole pixels). Nothing changes when the location is under 2 pixels wide or
+// high; a contour of zero width or height is left as it is.
+void FitOutlineToLocation(TLayerX& layer);
+
+// Sets Location from the bounds of the first contour of `poly`, mapped back from view to
+// canvas coordinates. An empty first contour changes nothing.
+void LocationFromOutline(TLayerX& layer);
+
+// Paint steps 1 and 2: takes the basic outline when layerbsc_struct_flag is 0, then rotates
+// when frotationangle is set (and the outline is neither edited nor user-defined), and again
+// when opt_flag is 1.
+void ApplyBasicOutlineAndRotation(TLayerX& layer);
+
+// Rotates the outline about the centre of the adjusted location by frotationangle degrees
+// (clockwise on screen), starting from bsc_polyinfo when structchanged, else from `poly`.
+void RotateOutline(TLayerX& layer);

@@ -1,0 +1,32 @@
+#pragma once
+// The picture a view paints into (its back buffer, or a picture rendered at 1:1), with one
+// painter shared by every layer of a paint so that painting a layer costs no painter set-up.
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+class PaintBuffer {
+public:
+    // image should be Format_ARGB32_Premultiplied, the format QPainter paints fastest.
+    explicit PaintBuffer(QImage& image);
+    ~PaintBuffer();
+    PaintBuffer(const PaintBuffer&) = delete;
+    PaintBuffer& operator=(const PaintBuffer&) = delete;
+
+    // The painter, begun on first use. Every user restores the state it changes (save and
+    // restore), so the next user finds the defaults.
+    QPainter& Painter();
+
+    // The pixels, with painting finished so far; direct reads and writes are safe.
+    QImage& Image();
+    const QImage& Image() const { return image_; }
+
+    QRect Bounds() const { return image_.rect(); }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+private:
+    QImage& image_;
+    std::unique_ptr<QPainter> painter_;
+};
