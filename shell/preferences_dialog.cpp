@@ -323,6 +323,16 @@ void TfrmPref::RestoreSnapshot()
     SetControls(snapshot_);
 }
 
+QColor TfrmPref::colorOf(ColorValue Settings::*field) const
+{
+    // Editors ask at every repaint: look the one swatch up instead of reading every control.
+    for (const SwatchBinding& binding : swatches_) {
+        if (binding.field == field)
+            return ColorFromValue(binding.value);
+    }
+    return {};
+}
+
 QString TfrmPref::ProjectNameFormat() const
 {
     return nameFormat_->text();
@@ -340,52 +350,52 @@ bool TfrmPref::FaceCulling() const
 
 QColor TfrmPref::CanvasExtColor() const
 {
-    return ColorFromValue(CurrentSettings().canvasExtColor);
+    return colorOf(&Settings::canvasExtColor);
 }
 
 QColor TfrmPref::CpBrushColor() const
 {
-    return ColorFromValue(CurrentSettings().cpBrushColor);
+    return colorOf(&Settings::cpBrushColor);
 }
 
 QColor TfrmPref::CpBorderColor() const
 {
-    return ColorFromValue(CurrentSettings().cpBorderColor);
+    return colorOf(&Settings::cpBorderColor);
 }
 
 QColor TfrmPref::GridColor2d() const
 {
-    return ColorFromValue(CurrentSettings().gridColor2d);
+    return colorOf(&Settings::gridColor2d);
 }
 
 QColor TfrmPref::ViewportBackgroundA() const
 {
-    return ColorFromValue(CurrentSettings().vbA);
+    return colorOf(&Settings::vbA);
 }
 
 QColor TfrmPref::ViewportBackgroundB() const
 {
-    return ColorFromValue(CurrentSettings().vbB);
+    return colorOf(&Settings::vbB);
 }
 
 QColor TfrmPref::SelBrushColor() const
 {
-    return ColorFromValue(CurrentSettings().selBrushColor);
+    return colorOf(&Settings::selBrushColor);
 }
 
 QColor TfrmPref::SelEdgeColor() const
 {
-    return ColorFromValue(CurrentSettings().selEdgeColor);
+    return colorOf(&Settings::selEdgeColor);
 }
 
 QColor TfrmPref::GridColor3d() const
 {
-    return ColorFromValue(CurrentSettings().gridColor3d);
+    return colorOf(&Settings::gridColor3d);
 }
 
 QColor TfrmPref::GridBoldColor3d() const
 {
-    return ColorFromValue(CurrentSettings().gridBold3d);
+    return colorOf(&Settings::gridBold3d);
 }
 
 double TfrmPref::Intensity(Settings::Intensity which) const

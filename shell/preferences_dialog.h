@@ -76,6 +76,7 @@ private:
     QWidget* buildMousePage();
     ColorSwatch* addSwatch(const QString& name, ColorValue Settings::*field);
     SpinEdit* makePositionBox(const QString& name);
+    QColor colorOf(ColorValue Settings::*field) const;
 
     void GetCurrentClick();
     void ResetColorsClick();

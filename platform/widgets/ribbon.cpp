@@ -87,6 +87,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(QWidget* parent) : QFrame(parent, Q
     auto* columns = new QHBoxLayout(this);
     left_ = new QVBoxLayout;
     left_->setSpacing(1);
+    setMinimumWidth(360);
     columns->addLayout(left_);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::VLine);
@@ -108,8 +109,6 @@ QToolButton* RibbonApplicationMenu::makeButton(QAction* action)
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setMinimumWidth(180);
     if (QMenu* menu = action->menu()) {
         button->setPopupMode(QToolButton::InstantPopup);
         connect(menu, &QMenu::triggered, this, &QWidget::hide);
@@ -122,7 +121,7 @@ QToolButton* RibbonApplicationMenu::makeButton(QAction* action)
 
 void RibbonApplicationMenu::addItem(QAction* action)
 {
-    left_->insertWidget(left_->count() - 1, makeButton(action));
+    left_->insertWidget(left_->count() - 1, makeButton(action), 0, Qt::AlignLeft);
     items_ << action;
 }
 
@@ -138,7 +137,7 @@ QString RibbonApplicationMenu::rightTitle() const
 
 void RibbonApplicationMenu::addRightItem(QAction* action)
 {
-    right_->insertWidget(right_->count() - 1, makeButton(action));
+    right_->insertWidget(right_->count() - 1, makeButton(action), 0, Qt::AlignLeft);
     rightItems_ << action;
 }
 

@@ -9,6 +9,8 @@
 #include "tests/support/temp_config.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -82,7 +84,11 @@ TEST_F(MainWindowTest, StartsWithTheFilePageAndAHiddenPager)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Orlanda 3D ver. 2.0"));
     EXPECT_EQ(TForm1::instance(), &window);
-    EXPECT_TRUE(pager()->isHidden());
+    auto* pagerByName = window.findChild<ProjectPager*>(QStringLiteral("AdvOfficePager1"));
+    ASSERT_NE(pagerByName, nullptr);
+    EXPECT_TRUE(pagerByName->isHidden());
+    EXPECT_NE(window.findChild<PanelStatusBar*>(QStringLiteral("LMDStatusBar1")), nullptr);
+    EXPECT_NE(window.findChild<Ribbon*>(QStringLiteral("Ribbon")), nullptr);
     EXPECT_EQ(window.ActiveProject(), nullptr);
     EXPECT_EQ(window.ribbon()->currentPage(), 0);
     EXPECT_EQ(window.ribbon()->pageTitle(0), QStringLiteral("File"));
@@ -374,22 +380,28 @@ TEST_F(MainWindowTest, PriorAndNextProject)
 
 TEST_F(MainWindowTest, HelpOpensTheIndexBesideTheProgram)
 {
+    // The test program has no help folder of its own; one is made for the second half.
+    const QString index = HelpFolder() + QStringLiteral("/index.html");
+    ASSERT_FALSE(QFileInfo::exists(HelpFolder()));
     QList<QUrl> opened;
     SetDesktopOpener([&](const QUrl& url) {
         opened << url;
         return true;
     });
     action("actHelp")->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The help file \"%1\" is missing.").arg(index)});
+
+    ASSERT_TRUE(QDir().mkpath(HelpFolder()));
+    QFile file(index);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    action("actHelp")->trigger();
+    QDir(HelpFolder()).removeRecursively();
     SetDesktopOpener({});
-    const QString index = HelpFolder() + QStringLiteral("/index.html");
-    if (QFileInfo::exists(index)) {
-        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(index)});
-    } else {
-        // The test program has no help folder beside it: the user is told so.
-        EXPECT_TRUE(opened.isEmpty());
-        ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("index.html")));
-    }
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(index)});
+    EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
 TEST_F(MainWindowTest, UnknownKindsAddNothing)
