@@ -1,8 +1,15 @@
-// Off-screen renders of a scene of 50 mixed primitives on whatever GL the machine has
-// (Mesa's llvmpipe on the team's machines and CI): icon size and screen size.
+// Off-screen renders of a scene of 50 mixed primitives, lit, some transparent, on whatever
+// GL the machine has (Mesa's llvmpipe on the team's machines and CI): at icon size and at
+// screen size, with and without multisampling.
+#include "platform/scene3d/camera.h"
 #include "platform/scene3d/gl/egl_offscreen_context.h"
 #include "platform/scene3d/gl/offscreen_render.h"
-#include "tests/scene3d_gl/gl_test_scenes.h"
+#include "platform/scene3d/gl/scene_render_list.h"
+#include "platform/scene3d/helper_objects.h"
+#include "platform/scene3d/light_source.h"
+#include "platform/scene3d/primitive_objects.h"
+#include "platform/scene3d/round_objects.h"
+#include "platform/scene3d/scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,32 +19,52 @@ namespace {
 
 using namespace orlanda::scene3d;
 
-RenderList fiftyPrimitives(const QSize& size)
+std::unique_ptr<SceneObject> primitive(int index)
 {
-    RenderList list;
-    list.camera = testing::perspectiveCamera({0, 6, 14}, size);
-    RenderLight light;
-    light.position = {5, 4, 3, 1};
-    list.lights.push_back(light);
-    for (int i = 0; i < 50; ++i) {
-        RenderItem item;
-        switch (i % 3) {
-        case 0: item.mesh = testing::sphereMesh(0.5f, 24, 24); break;
-        case 1: item.mesh = testing::cubeMesh(0.8f); break;
-        default: item.mesh = testing::squareMesh(0.5f); break;
-        }
-        item.model.translate(float(i % 10) - 4.5f, 0.0f, float(i / 10) * 1.5f - 3.0f);
-        item.material.front.diffuse = {0.2f + 0.015f * i, 0.5f, 0.8f - 0.01f * i, 1};
-        item.material.front.specular = {1, 1, 1, 1};
-        item.material.front.shininess = 40;
-        if (i % 7 == 0) {
-            item.material.blending = BlendingMode::Transparency;
-            item.material.front.diffuse.setW(0.5f);
-        }
-        list.items.push_back(std::move(item));
+    switch (index % 10) {
+    case 0: return std::make_unique<Sphere>();
+    case 1: return std::make_unique<Cube>();
+    case 2: return std::make_unique<Cylinder>();
+    case 3: return std::make_unique<Cone>();
+    case 4: return std::make_unique<Torus>();
+    case 5: return std::make_unique<Plane>();
+    case 6: return std::make_unique<Disk>();
+    case 7: return std::make_unique<Dodecahedron>();
+    case 8: return std::make_unique<Tube>();
+    default: return std::make_unique<ArrowLine>();
     }
-    return list;
 }
+
+struct FiftyPrimitives {
+    Scene scene;
+    Camera* camera = nullptr;
+
+    FiftyPrimitives()
+    {
+        SceneObject* root = scene.root();
+        auto* target = root->appendChild(std::make_unique<DummyCube>());
+        for (int i = 0; i < 50; ++i) {
+            SceneObject* object = root->appendChild(primitive(i));
+            object->setName(QStringLiteral("Object%1").arg(i));
+            object->setPosition({float(i % 10) - 4.5f, 0.0f, float(i / 10) * 1.5f - 3.0f});
+            object->setTurnAngle(float(i * 17));
+            Material& material = object->material();
+            material.front.diffuse = {0.2f + 0.015f * float(i), 0.5f, 0.8f - 0.01f * float(i), 1};
+            material.front.specular = {1, 1, 1, 1};
+            material.front.setShininess(40);
+            if (i % 7 == 0) {
+                material.blendingMode = BlendingMode::Transparency;
+                material.front.diffuse.setW(0.5f);
+            }
+            object->notifyChange();
+        }
+        auto* light = root->appendChild(std::make_unique<LightSource>());
+        light->setPosition({5, 4, 3});
+        camera = static_cast<Camera*>(root->appendChild(std::make_unique<Camera>()));
+        camera->setPosition({0, 6, 14});
+        camera->setTargetObject(target);
+    }
+};
 
 void renderScene(benchmark::State& state)
 {
@@ -47,12 +74,15 @@ void renderScene(benchmark::State& state)
         return;
     }
     const QSize size(int(state.range(0)), int(state.range(1)));
-    const RenderList list = fiftyPrimitives(size);
+    FiftyPrimitives scene;
     RenderSettings settings;
     settings.samples = int(state.range(2));
-    renderOffscreen(list, size, settings); // compile shaders and upload meshes once
-    for (auto _ : state)
+    // Meshes are built and shaders compiled once, as in a viewer that has shown the scene.
+    renderOffscreen(buildRenderList(scene.scene, *scene.camera, size), size, settings);
+    for (auto _ : state) {
+        const RenderList list = buildRenderList(scene.scene, *scene.camera, size);
         benchmark::DoNotOptimize(renderOffscreen(list, size, settings));
+    }
     state.SetLabel(EglOffscreenContext::shared().rendererName().toStdString());
 }
 
@@ -62,7 +92,8 @@ BENCHMARK(renderScene)
     ->Args({96, 96, 4})
     ->Args({1024, 768, 0})
     ->Args({1024, 768, 4})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

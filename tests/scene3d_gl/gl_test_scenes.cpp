@@ -5,9 +5,9 @@
 
 namespace orlanda::scene3d::testing {
 
-std::shared_ptr<RenderMesh> cubeMesh(float size)
+std::shared_ptr<Mesh> cubeMesh(float size)
 {
-    auto mesh = std::make_shared<RenderMesh>();
+    auto mesh = std::make_shared<Mesh>();
     const float h = size / 2;
     // Each face: normal, and two axes spanning it so that (u x v) = normal (counter-clockwise).
     const QVector3D normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -23,12 +23,13 @@ std::shared_ptr<RenderMesh> cubeMesh(float size)
         for (quint32 i : {0u, 1u, 2u, 0u, 2u, 3u})
             mesh->triangles.push_back(base + i);
     }
+    computeWireEdges(*mesh);
     return mesh;
 }
 
-std::shared_ptr<RenderMesh> sphereMesh(float radius, int slices, int stacks)
+std::shared_ptr<Mesh> sphereMesh(float radius, int slices, int stacks)
 {
-    auto mesh = std::make_shared<RenderMesh>();
+    auto mesh = std::make_shared<Mesh>();
     for (int j = 0; j <= stacks; ++j) {
         const double phi = std::numbers::pi * j / stacks; // from the top
         for (int i = 0; i <= slices; ++i) {
@@ -50,9 +51,9 @@ std::shared_ptr<RenderMesh> sphereMesh(float radius, int slices, int stacks)
     return mesh;
 }
 
-std::shared_ptr<RenderMesh> squareMesh(float half)
+std::shared_ptr<Mesh> squareMesh(float half)
 {
-    auto mesh = std::make_shared<RenderMesh>();
+    auto mesh = std::make_shared<Mesh>();
     const QVector3D n(0, 0, 1);
     mesh->vertices = {{{-half, -half, 0}, n, {0, 0}}, {{half, -half, 0}, n, {1, 0}},
         {{half, half, 0}, n, {1, 1}}, {{-half, half, 0}, n, {0, 1}}};
@@ -60,9 +61,9 @@ std::shared_ptr<RenderMesh> squareMesh(float half)
     return mesh;
 }
 
-std::shared_ptr<RenderMesh> segmentMesh(QVector3D from, QVector3D to)
+std::shared_ptr<Mesh> segmentMesh(QVector3D from, QVector3D to)
 {
-    auto mesh = std::make_shared<RenderMesh>();
+    auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{from, {0, 0, 1}, {0, 0}}, {to, {0, 0, 1}, {1, 0}}};
     mesh->lines = {0, 1};
     return mesh;
@@ -85,14 +86,14 @@ RenderCamera orthoCamera(float half, const QSize& size)
     return camera;
 }
 
-RenderItem unlitItem(std::shared_ptr<RenderMesh> mesh, QVector4D color)
+RenderItem unlitItem(std::shared_ptr<Mesh> mesh, QVector4D color)
 {
     RenderItem item;
     item.mesh = std::move(mesh);
-    item.material.noLighting = true;
-    item.material.front.diffuse = color;
-    item.material.back.diffuse = color;
-    item.lineStyle.color = color;
+    item.material.material.noLighting = true;
+    item.material.material.front.diffuse = color;
+    item.material.material.back.diffuse = color;
+    item.lineLook.color = color;
     return item;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene3d/gl/scene_renderer.h"
 
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -19,6 +20,17 @@ using namespace testing;
 
 constexpr QRgb kRed = 0xffff0000;
 constexpr QRgb kBlack = 0xff000000;
+
+QImage checker()
+{
+    // Top row red, green; bottom row blue, white.
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(255, 255, 255));
+    return image;
+}
 
 class OffscreenRenderTest : public ::testing::Test {
 protected:
@@ -121,7 +133,7 @@ TEST_F(OffscreenRenderTest, LitSphereIsBrighterTowardTheLight)
     const QSize size(96, 96);
     RenderItem sphere;
     sphere.mesh = sphereMesh(1.0f, 32, 24);
-    sphere.material.front.diffuse = {0.8f, 0.8f, 0.8f, 1};
+    sphere.material.material.front.diffuse = {0.8f, 0.8f, 0.8f, 1};
     RenderList list = listWith(sphere, perspectiveCamera({0, 0, 6}, size));
     RenderLight light;
     light.position = {10, 0, 2, 1}; // to the right of the viewer
@@ -141,8 +153,8 @@ TEST_F(OffscreenRenderTest, OnlyTheFirstEightLightsShine)
     const QSize size(32, 32);
     RenderItem square;
     square.mesh = squareMesh(2.0f);
-    square.material.front.ambient = {0, 0, 0, 1};
-    square.material.front.diffuse = {1, 1, 1, 1};
+    square.material.material.front.ambient = {0, 0, 0, 1};
+    square.material.material.front.diffuse = {1, 1, 1, 1};
     RenderList list = listWith(square, orthoCamera(1.0f, size));
     RenderLight dark;
     dark.diffuse = {0, 0, 0, 1};
@@ -165,8 +177,8 @@ TEST_F(OffscreenRenderTest, SpotLightsLightOnlyInsideTheirCone)
     const QSize size(64, 64);
     RenderItem square;
     square.mesh = squareMesh(2.0f);
-    square.material.front.ambient = {0, 0, 0, 1};
-    square.material.front.diffuse = {1, 1, 1, 1};
+    square.material.material.front.ambient = {0, 0, 0, 1};
+    square.material.material.front.diffuse = {1, 1, 1, 1};
     RenderList list = listWith(square, orthoCamera(1.0f, size));
     RenderLight spot;
     spot.position = {0, 0, 2, 1};
@@ -187,10 +199,10 @@ TEST_F(OffscreenRenderTest, SelectionShaderDrawsSolidAndBothKindsOfEdges)
     cube.mesh = cubeMesh(1.0f);
     cube.model.rotate(25, 1, 0, 0);
     cube.model.rotate(35, 0, 1, 0);
-    HiddenLineStyle style;
-    style.frontLine = {0, 0, 1, 1};    // blue
-    style.backLine = {1, 1, 0, 1};     // yellow
-    style.background = {0, 0.5f, 0, 1};
+    HiddenLineShader style;
+    style.frontLineColor = {0, 0, 1, 1}; // blue
+    style.backLineColor = {1, 1, 0, 1};  // yellow
+    style.backgroundColor = {0, 0.5f, 0, 1};
     cube.material.hiddenLine = style;
     const QImage image =
         renderOffscreen(listWith(cube, perspectiveCamera({0, 0, 4}, size)), size, RenderSettings{});
@@ -210,7 +222,7 @@ TEST_F(OffscreenRenderTest, FaceCullingAndBackMaterial)
 {
     const QSize size(32, 32);
     RenderItem square = unlitItem(squareMesh(2.0f), {1, 0, 0, 1});
-    square.material.back.diffuse = {0, 0, 1, 1};
+    square.material.material.back.diffuse = {0, 0, 1, 1};
     square.model.rotate(180, 0, 1, 0); // shows its back to the camera
     const RenderList list = listWith(square, orthoCamera(1.0f, size));
 
@@ -236,7 +248,7 @@ TEST_F(OffscreenRenderTest, TransparentObjectsAreDrawnAfterOpaqueOnes)
     for (const Case& c : cases) {
         RenderItem glass = unlitItem(squareMesh(2.0f), {1, 0, 0, 0.5f});
         glass.model.translate(0, 0, 1);
-        glass.material.blending = c.mode;
+        glass.material.material.blendingMode = c.mode;
         RenderList list = listWith(glass, orthoCamera(1.0f, size));
         list.items.push_back(unlitItem(squareMesh(2.0f), {0, 0, 1, 1}));
         const QRgb pixel = renderOffscreen(list, size, RenderSettings{}).pixel(16, 16);
@@ -261,7 +273,7 @@ TEST_F(OffscreenRenderTest, PolygonModesDrawEdgesOrCorners)
     };
     for (const Case& c : cases) {
         RenderItem square = unlitItem(squareMesh(0.6f), {1, 0, 0, 1});
-        square.material.front.polygonMode = c.mode;
+        square.material.material.front.polygonMode = c.mode;
         const QImage image = renderOffscreen(listWith(square, orthoCamera(1.0f, size)), size, RenderSettings{});
         const int red = countColor(image, kRed);
         EXPECT_GE(red, c.minRed) << int(c.mode);
@@ -282,7 +294,7 @@ TEST_F(OffscreenRenderTest, LinesHaveTheirWidthScaledByResolution)
     const Case cases[] = {{1, 1, 1}, {3, 1, 3}, {5, 1, 5}, {2, 2, 4}};
     for (const Case& c : cases) {
         RenderItem line = unlitItem(segmentMesh({-0.8f, 0.01f, 0}, {0.8f, 0.01f, 0}), {1, 0, 0, 1});
-        line.lineStyle.width = c.width;
+        line.lineLook.width = c.width;
         RenderSettings settings;
         settings.resolutionScale = c.scale;
         const QImage image = renderOffscreen(listWith(line, orthoCamera(1.0f, size)), size, settings);
@@ -297,9 +309,9 @@ TEST_F(OffscreenRenderTest, SmoothLinesFadeAtTheirSides)
 {
     const QSize size(64, 64);
     RenderItem line = unlitItem(segmentMesh({-0.8f, -0.5f, 0}, {0.8f, 0.6f, 0}), {1, 1, 1, 1});
-    line.lineStyle.width = 2;
+    line.lineLook.width = 2;
     for (bool smooth : {false, true}) {
-        line.lineStyle.smooth = smooth;
+        line.lineLook.smooth = smooth;
         const QImage image = renderOffscreen(listWith(line, orthoCamera(1.0f, size)), size, RenderSettings{});
         const int partial = size.width() * size.height() - countColor(image, 0xffffffff)
             - countColor(image, kBlack);
@@ -309,27 +321,6 @@ TEST_F(OffscreenRenderTest, SmoothLinesFadeAtTheirSides)
             EXPECT_EQ(partial, 0);
         }
     }
-}
-
-TEST_F(OffscreenRenderTest, LineNodesAreDrawnAsSquares)
-{
-    const QSize size(64, 64);
-    RenderItem line = unlitItem(segmentMesh({-0.5f, 0, 0}, {0.5f, 0, 0}), {1, 0, 0, 1});
-    line.lineStyle.nodeSize = 6;
-    line.lineStyle.nodeColor = {0, 0, 1, 1};
-    const QImage image = renderOffscreen(listWith(line, orthoCamera(1.0f, size)), size, RenderSettings{});
-    EXPECT_EQ(countColor(image, 0xff0000ff), 2 * 36);
-}
-
-QImage checker()
-{
-    // Top row red, green; bottom row blue, white.
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.setPixel(0, 0, qRgb(255, 0, 0));
-    image.setPixel(1, 0, qRgb(0, 255, 0));
-    image.setPixel(0, 1, qRgb(0, 0, 255));
-    image.setPixel(1, 1, qRgb(255, 255, 255));
-    return image;
 }
 
 TEST_F(OffscreenRenderTest, TexturesFollowModeScaleAndWrap)
@@ -358,15 +349,15 @@ TEST_F(OffscreenRenderTest, TexturesFollowModeScaleAndWrap)
             qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 255, 0)},
     };
     for (const Case& c : cases) {
-        auto texture = std::make_shared<RenderTexture>();
-        texture->image = checker();
-        texture->mode = c.mode;
-        texture->scale = c.scale;
-        texture->wrap = c.wrap;
-        texture->magFilter = TextureMagFilter::Nearest;
-        texture->minFilter = TextureMinFilter::Nearest;
         RenderItem square = unlitItem(squareMesh(1.0f), c.diffuse);
-        square.material.texture = texture;
+        Texture& texture = square.material.material.texture;
+        texture.disabled = false;
+        texture.image = checker();
+        texture.textureMode = c.mode;
+        texture.textureWrap = c.wrap;
+        texture.magFilter = TextureMagFilter::Nearest;
+        texture.minFilter = TextureMinFilter::Nearest;
+        square.material.textureScale = c.scale;
         const QImage image = renderOffscreen(listWith(square, orthoCamera(1.0f, size)), size, RenderSettings{});
         EXPECT_EQ(image.pixel(4, 4), c.topLeft) << c.name;
         EXPECT_EQ(image.pixel(59, 59), c.bottomRight) << c.name;
@@ -416,6 +407,40 @@ TEST_F(OffscreenRenderTest, RejectsSizesOutsideTheLimits)
         EXPECT_THROW(renderOffscreen(RenderList{}, size, RenderSettings{}), RenderSizeError)
             << size.width() << "x" << size.height();
     }
+}
+
+TEST_F(OffscreenRenderTest, EveryDrawingPathLeavesNoGlError)
+{
+    const QSize size(48, 48);
+    RenderList list;
+    list.camera = perspectiveCamera({0, 1, 5}, size);
+    list.lights.push_back(RenderLight{});
+    for (PolygonMode mode : {PolygonMode::Fill, PolygonMode::Lines, PolygonMode::Points}) {
+        RenderItem item;
+        item.mesh = cubeMesh(1.0f);
+        item.material.material.front.polygonMode = mode;
+        item.material.material.back.polygonMode = PolygonMode::Lines;
+        item.material.material.blendingMode = BlendingMode::Additive;
+        item.material.material.texture.disabled = false;
+        item.material.material.texture.image = checker();
+        item.material.material.texture.mappingMode = TextureMapping::Sphere;
+        list.items.push_back(item);
+    }
+    RenderItem selected;
+    selected.mesh = sphereMesh(0.5f, 8, 6);
+    selected.material.hiddenLine = HiddenLineShader{};
+    list.items.push_back(selected);
+    RenderItem line = unlitItem(segmentMesh({-1, 0, 0}, {1, 0, 0}), {1, 1, 0, 1});
+    line.lineLook.smooth = true;
+    list.items.push_back(line);
+    RenderSettings settings;
+    settings.samples = 4;
+    settings.faceCulling = true;
+    settings.overlay = [](QPainter& painter, const QSize&) { painter.drawLine(0, 0, 10, 10); };
+    renderOffscreen(list, size, settings);
+
+    EglOffscreenContext::Scope current(EglOffscreenContext::shared());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(OffscreenRenderTest, PutsBackTheEglContextThatWasCurrent)

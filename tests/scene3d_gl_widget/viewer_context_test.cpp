@@ -16,9 +16,9 @@
 namespace orlanda::scene3d {
 namespace {
 
-std::shared_ptr<RenderMesh> square(float half)
+std::shared_ptr<Mesh> square(float half)
 {
-    auto mesh = std::make_shared<RenderMesh>();
+    auto mesh = std::make_shared<Mesh>();
     const QVector3D n(0, 0, 1);
     mesh->vertices = {{{-half, -half, 0}, n, {0, 0}}, {{half, -half, 0}, n, {1, 0}},
         {{half, half, 0}, n, {1, 1}}, {{-half, half, 0}, n, {0, 1}}};
@@ -32,8 +32,8 @@ RenderList redSquare()
     RenderList list;
     RenderItem item;
     item.mesh = square(0.5f);
-    item.material.noLighting = true;
-    item.material.front.diffuse = {1, 0, 0, 1};
+    item.material.material.noLighting = true;
+    item.material.material.front.diffuse = {1, 0, 0, 1};
     list.items.push_back(item);
     list.camera.view.lookAt({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
     list.camera.projection.ortho(-1, 1, -1, 1, 0.1f, 100);

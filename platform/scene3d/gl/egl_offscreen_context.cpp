@@ -3,6 +3,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+
 namespace orlanda::scene3d {
 
 namespace {
@@ -16,6 +18,9 @@ QString eglErrorText(const char* step)
 
 EGLDisplay surfacelessDisplay()
 {
+    // libepoxy aborts the process when it can not load libEGL; find out first.
+    if (!dlopen("libEGL.so.1", RTLD_LAZY | RTLD_GLOBAL))
+        throw GlUnavailableError(QStringLiteral("OpenGL is not available: libEGL.so.1 is missing."));
     // Client extensions are queried on EGL_NO_DISPLAY; without them the platform can not
     // even be named.
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);

@@ -37,7 +37,7 @@ int mappingIndex(TextureMapping mapping)
     return 0;
 }
 
-void setFace(GlShaderProgram& program, int side, const FaceMaterial& face)
+void setFace(GlShaderProgram& program, int side, const FaceProperties& face)
 {
     static const char* const names[2][6] = {
         {"uFace[0].ambient", "uFace[0].diffuse", "uFace[0].specular", "uFace[0].emission",
@@ -49,7 +49,7 @@ void setFace(GlShaderProgram& program, int side, const FaceMaterial& face)
     program.set(names[side][1], face.diffuse);
     program.set(names[side][2], face.specular);
     program.set(names[side][3], face.emission);
-    program.set(names[side][4], std::clamp(face.shininess, 0.0f, 128.0f));
+    program.set(names[side][4], float(std::clamp(face.shininess, 0, kMaxShininess)));
     program.set(names[side][5], modeIndex(face.polygonMode));
 }
 
@@ -104,7 +104,7 @@ void FrameDrawer::draw()
         if (!item.mesh)
             continue;
         GlMesh& mesh = m_gl.meshFor(item);
-        if (isBlended(item.material.blending) && !item.material.hiddenLine) {
+        if (isBlended(item.material.material.blendingMode) && !item.material.hiddenLine) {
             // The mesh uploads lazily; its centre is known once it is bound.
             mesh.bind();
             const QVector3D center = (m_view * item.model).map(mesh.boundsCenter());
@@ -218,10 +218,10 @@ void FrameDrawer::setupLights(GlShaderProgram& program)
 
 void FrameDrawer::drawSurfaces(const RenderItem& item, GlMesh& mesh)
 {
-    const RenderMaterial& material = item.material;
+    const Material& material = item.material.material;
     const PolygonMode front = material.front.polygonMode;
     const PolygonMode back = material.back.polygonMode;
-    applyBlending(material.blending);
+    applyBlending(material.blendingMode);
     if (m_settings.faceCulling)
         glEnable(GL_CULL_FACE);
     else
@@ -238,7 +238,7 @@ void FrameDrawer::drawSurfaces(const RenderItem& item, GlMesh& mesh)
 void FrameDrawer::drawSurfacePass(GlShaderProgram& program, const RenderItem& item, GlMesh& mesh,
     PolygonMode pass)
 {
-    const RenderMaterial& material = item.material;
+    const Material& material = item.material.material;
     const QMatrix4x4 modelView = m_view * item.model;
     program.use();
     program.set("uModelView", modelView);
@@ -258,17 +258,19 @@ void FrameDrawer::drawSurfacePass(GlShaderProgram& program, const RenderItem& it
     program.set("uSceneAmbient", m_settings.sceneAmbient);
     setupLights(program);
 
-    const RenderTexture* texture = material.texture.get();
-    program.set("uTextured", texture ? 1 : 0);
-    if (texture) {
-        m_gl.textureFor(*texture).bind(GL_TEXTURE0);
+    const Texture& texture = material.texture;
+    const bool textured = texture.isActive();
+    program.set("uTextured", textured ? 1 : 0);
+    if (textured) {
+        m_gl.textureFor(texture).bind(GL_TEXTURE0);
         program.set("uTexture", 0);
-        program.set("uTextureMode", textureModeIndex(texture->mode));
-        program.set("uTextureEnvColor", texture->envColor);
-        program.set("uMapping", mappingIndex(texture->mapping));
+        program.set("uTextureMode", textureModeIndex(texture.textureMode));
+        // The constant colour of the blend mode, as GL's default texture environment.
+        program.set("uTextureEnvColor", QVector4D(0, 0, 0, 0));
+        program.set("uMapping", mappingIndex(texture.mappingMode));
         QMatrix4x4 textureMatrix;
-        textureMatrix.translate(texture->offset);
-        textureMatrix.scale(texture->scale);
+        textureMatrix.translate(item.material.textureOffset);
+        textureMatrix.scale(item.material.textureScale);
         program.set("uTextureMatrix", textureMatrix);
     } else {
         program.set("uMapping", 0);
@@ -292,15 +294,16 @@ void FrameDrawer::drawEdgeLines(const QMatrix4x4& mvp, const QVector4D& color, f
 
 void FrameDrawer::drawHiddenLine(const RenderItem& item, GlMesh& mesh)
 {
-    const HiddenLineStyle& style = *item.material.hiddenLine;
+    const HiddenLineShader& style = *item.material.hiddenLine;
     // The solid, unlit, pushed back a little so that its own edges pass the depth test.
     RenderItem solid = item;
-    solid.material.noLighting = true;
-    solid.material.texture.reset();
-    solid.material.front.diffuse = style.background;
-    solid.material.back.diffuse = style.background;
-    solid.material.front.polygonMode = PolygonMode::Fill;
-    solid.material.back.polygonMode = PolygonMode::Fill;
+    Material& flat = solid.material.material;
+    flat.noLighting = true;
+    flat.texture.disabled = true;
+    flat.front.diffuse = style.backgroundColor;
+    flat.back.diffuse = style.backgroundColor;
+    flat.front.polygonMode = PolygonMode::Fill;
+    flat.back.polygonMode = PolygonMode::Fill;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -312,18 +315,18 @@ void FrameDrawer::drawHiddenLine(const RenderItem& item, GlMesh& mesh)
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     const QMatrix4x4 mvp = m_projection * m_view * item.model;
-    if (style.smooth) {
+    if (style.lineSmooth) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     glDepthMask(GL_FALSE);
     // Hidden edges first, where something (the solid itself) lies in front of them...
     glDepthFunc(GL_GREATER);
-    drawEdgeLines(mvp, style.backLine, style.lineWidth, style.smooth);
+    drawEdgeLines(mvp, style.backLineColor, style.lineWidth, style.lineSmooth);
     mesh.drawTriangleEdges();
     // ...then the visible ones on top.
     glDepthFunc(GL_LEQUAL);
-    drawEdgeLines(mvp, style.frontLine, style.lineWidth, style.smooth);
+    drawEdgeLines(mvp, style.frontLineColor, style.lineWidth, style.lineSmooth);
     mesh.drawTriangleEdges();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -331,7 +334,7 @@ void FrameDrawer::drawHiddenLine(const RenderItem& item, GlMesh& mesh)
 
 void FrameDrawer::drawLines(const RenderItem& item, GlMesh& mesh)
 {
-    const LineStyle& style = item.lineStyle;
+    const LineLook& style = item.lineLook;
     const QMatrix4x4 mvp = m_projection * m_view * item.model;
     const bool blend = style.smooth || style.color.w() < 1.0f;
     if (blend) {
@@ -343,14 +346,6 @@ void FrameDrawer::drawLines(const RenderItem& item, GlMesh& mesh)
     glDepthMask(GL_TRUE);
     drawEdgeLines(mvp, style.color, style.width, style.smooth);
     mesh.drawLines();
-    if (style.nodeSize > 0.0f) {
-        GlShaderProgram& program = *m_gl.points;
-        program.use();
-        program.set("uModelViewProjection", mvp);
-        program.set("uPointSize", std::max(style.nodeSize * m_settings.resolutionScale, 1.0f));
-        program.set("uColor", style.nodeColor);
-        mesh.drawLineNodes();
-    }
     glDisable(GL_BLEND);
 }
 

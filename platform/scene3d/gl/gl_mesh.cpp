@@ -55,16 +55,16 @@ void GlVertexLayout::create(GLuint vertexBuffer)
         glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    const GLsizei stride = sizeof(RenderVertex);
+    const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetof(RenderVertex, position)));
+        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetof(RenderVertex, normal)));
+        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetof(RenderVertex, texCoord)));
+        reinterpret_cast<const void*>(offsetof(MeshVertex, texCoord)));
 }
 
 void GlVertexLayout::release()
@@ -74,7 +74,7 @@ void GlVertexLayout::release()
     m_vao = 0;
 }
 
-void GlMesh::setSource(std::shared_ptr<const RenderMesh> mesh)
+void GlMesh::setSource(std::shared_ptr<const Mesh> mesh)
 {
     const quint64 serial = mesh ? mesh->serial : 0;
     m_source = std::move(mesh);
@@ -91,17 +91,19 @@ void GlMesh::bind()
 
 void GlMesh::upload()
 {
-    static_assert(sizeof(RenderVertex) == 8 * sizeof(float), "vertex layout is packed floats");
+    static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "vertex layout is packed floats");
     if (!m_vertexBuffer)
         glGenBuffers(1, &m_vertexBuffer);
     if (!m_indexBuffer)
         glGenBuffers(1, &m_indexBuffer);
 
-    static const RenderMesh empty;
-    const RenderMesh& mesh = m_source ? *m_source : empty;
+    static const Mesh empty;
+    const Mesh& mesh = m_source ? *m_source : empty;
     const size_t vertexCount = mesh.vertices.size();
     const std::vector<quint32> triangles = validIndices(mesh.triangles, 3, vertexCount);
-    const std::vector<quint32> edges = distinctEdges(triangles, vertexCount);
+    const std::vector<quint32> edges = mesh.wireEdges.empty()
+        ? distinctEdges(triangles, vertexCount)
+        : validIndices(mesh.wireEdges, 2, vertexCount);
     const std::vector<quint32> lines = validIndices(mesh.lines, 2, vertexCount);
 
     std::vector<quint32> indices;
@@ -111,14 +113,13 @@ void GlMesh::upload()
     indices.insert(indices.end(), lines.begin(), lines.end());
 
     m_layout.create(m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(RenderVertex)),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(MeshVertex)),
         mesh.vertices.data(), GL_STATIC_DRAW);
     // The element buffer binding is part of the vertex array's state.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(quint32)),
         indices.data(), GL_STATIC_DRAW);
 
-    m_vertexCount = GLsizei(vertexCount);
     m_triangleCount = GLsizei(triangles.size() / 3);
     m_edgeIndexCount = GLsizei(edges.size());
     m_lineIndexCount = GLsizei(lines.size());
@@ -171,13 +172,6 @@ void GlMesh::drawLines() const
 {
     if (m_lineIndexCount > 0)
         glDrawElements(GL_LINES, m_lineIndexCount, GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(m_lineOffset));
-}
-
-void GlMesh::drawLineNodes() const
-{
-    if (m_lineIndexCount > 0)
-        glDrawElements(GL_POINTS, m_lineIndexCount, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(m_lineOffset));
 }
 

@@ -25,16 +25,17 @@ private:
     GLuint m_vao = 0;
 };
 
-// The GPU copy of one RenderMesh. setSource() only marks it dirty; the upload happens at
-// the next draw, in the context that draws. Besides the triangles it keeps each distinct
-// triangle edge once, for edge drawing without doubled (over-blended) lines.
+// The GPU copy of one Mesh. setSource() only marks it dirty (when the serial differs from
+// the uploaded one); the upload happens at the next draw, in the context that draws.
+// Besides triangles and lines it keeps the wire edges for the hidden-line look: the mesh's
+// own, or every distinct triangle edge once when it has none.
 class GlMesh {
 public:
     GlMesh() = default;
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    void setSource(std::shared_ptr<const RenderMesh> mesh);
+    void setSource(std::shared_ptr<const Mesh> mesh);
     bool isDirty() const { return m_dirty; }
     // Uploads when dirty and binds the vertex layout.
     void bind();
@@ -43,7 +44,6 @@ public:
     void drawTriangles() const;
     void drawTriangleEdges() const;
     void drawLines() const;
-    void drawLineNodes() const;
 
     bool hasTriangles() const { return m_triangleCount > 0; }
     bool hasLines() const { return m_lineIndexCount > 0; }
@@ -52,7 +52,7 @@ public:
 private:
     void upload();
 
-    std::shared_ptr<const RenderMesh> m_source;
+    std::shared_ptr<const Mesh> m_source;
     quint64 m_uploadedSerial = 0;
     bool m_dirty = false;
     GlVertexLayout m_layout;
@@ -61,7 +61,6 @@ private:
     GLsizei m_triangleCount = 0;
     GLsizei m_edgeIndexCount = 0;
     GLsizei m_lineIndexCount = 0;
-    GLsizei m_vertexCount = 0;
     size_t m_edgeOffset = 0;
     size_t m_lineOffset = 0;
     QVector3D m_center;

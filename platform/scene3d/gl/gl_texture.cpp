@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <QHashFunctions>
+
 namespace orlanda::scene3d {
 
 namespace {
@@ -28,7 +30,15 @@ bool usesMipmaps(TextureMinFilter filter)
 
 } // namespace
 
-QImage GlTexture::preparedImage(const RenderTexture& texture, int maxSize)
+quint64 GlTexture::uploadKey(const Texture& texture)
+{
+    size_t seed = qHashMulti(0, texture.image.cacheKey(), texture.imageBrightness,
+        texture.imageGamma, int(texture.magFilter), int(texture.minFilter),
+        int(texture.textureWrap));
+    return quint64(seed);
+}
+
+QImage GlTexture::preparedImage(const Texture& texture, int maxSize)
 {
     QImage image = texture.image.isNull() ? QImage(1, 1, QImage::Format_RGBA8888)
                                           : texture.image.convertToFormat(QImage::Format_RGBA8888);
@@ -38,8 +48,8 @@ QImage GlTexture::preparedImage(const RenderTexture& texture, int maxSize)
         image = image.scaled(std::min(image.width(), maxSize), std::min(image.height(), maxSize),
             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    const float brightness = std::max(texture.brightness, 0.0f);
-    const float gamma = texture.gamma;
+    const float brightness = std::max(texture.imageBrightness, 0.0f);
+    const float gamma = texture.imageGamma;
     if (brightness == 1.0f && (gamma == 1.0f || gamma <= 0.0f))
         return image;
     std::array<uchar, 256> table{};
@@ -61,7 +71,7 @@ QImage GlTexture::preparedImage(const RenderTexture& texture, int maxSize)
     return image;
 }
 
-void GlTexture::upload(const RenderTexture& texture)
+void GlTexture::upload(const Texture& texture)
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -80,11 +90,10 @@ void GlTexture::upload(const RenderTexture& texture)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter(texture.minFilter)));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
         texture.magFilter == TextureMagFilter::Nearest ? GL_NEAREST : GL_LINEAR);
-    const bool repeatS = texture.wrap == TextureWrap::Both || texture.wrap == TextureWrap::Horizontal;
-    const bool repeatT = texture.wrap == TextureWrap::Both || texture.wrap == TextureWrap::Vertical;
+    const bool repeatS = texture.textureWrap == TextureWrap::Both || texture.textureWrap == TextureWrap::Horizontal;
+    const bool repeatT = texture.textureWrap == TextureWrap::Both || texture.textureWrap == TextureWrap::Vertical;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeatS ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeatT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    m_serial = texture.serial;
 }
 
 void GlTexture::bind(GLenum unit) const
@@ -98,7 +107,6 @@ void GlTexture::release()
     if (m_texture)
         glDeleteTextures(1, &m_texture);
     m_texture = 0;
-    m_serial = 0;
 }
 
 } // namespace orlanda::scene3d

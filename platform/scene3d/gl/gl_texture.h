@@ -14,18 +14,19 @@ public:
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 
-    void upload(const RenderTexture& texture);
+    void upload(const Texture& texture);
     void bind(GLenum unit) const;
     void release();
-    quint64 uploadedSerial() const { return m_serial; }
 
-    // The picture as uploaded: RGBA bytes, brightness and gamma applied, at most the
-    // driver's size limit. Exposed for tests of the colour maths.
-    static QImage preparedImage(const RenderTexture& texture, int maxSize);
+    // Equal for two textures exactly when they upload the same GPU texture: same picture
+    // (QImage::cacheKey changes with every edit), brightness, gamma, filters and wrap.
+    static quint64 uploadKey(const Texture& texture);
+    // The picture as uploaded: RGBA bytes, brightness and gamma applied, at most maxSize
+    // pixels on a side.
+    static QImage preparedImage(const Texture& texture, int maxSize);
 
 private:
     GLuint m_texture = 0;
-    quint64 m_serial = 0;
 };
 
 } // namespace orlanda::scene3d

@@ -181,7 +181,6 @@ void SceneRenderer::Gl::create()
     const std::string lineGeometry = shaders::lineGeometry();
     lines = std::make_unique<GlShaderProgram>(shaders::lineVertex, lineGeometry.c_str(),
         shaders::lineFragment);
-    points = std::make_unique<GlShaderProgram>(shaders::pointVertex, nullptr, shaders::pointFragment);
     overlay = std::make_unique<GlShaderProgram>(shaders::overlayVertex, nullptr,
         shaders::overlayFragment);
     glGenVertexArrays(1, &emptyVertexArray);
@@ -189,7 +188,7 @@ void SceneRenderer::Gl::create()
 
 void SceneRenderer::Gl::release()
 {
-    for (auto* program : {&surfaceFill, &surfaceEdges, &surfaceCorners, &lines, &points, &overlay}) {
+    for (auto* program : {&surfaceFill, &surfaceEdges, &surfaceCorners, &lines, &overlay}) {
         if (*program)
             (*program)->release();
         program->reset();
@@ -220,13 +219,15 @@ GlMesh& SceneRenderer::Gl::meshFor(const RenderItem& item)
     return entry->mesh;
 }
 
-GlTexture& SceneRenderer::Gl::textureFor(const RenderTexture& texture)
+GlTexture& SceneRenderer::Gl::textureFor(const Texture& texture)
 {
-    auto& entry = textures[texture.serial];
+    auto& entry = textures[GlTexture::uploadKey(texture)];
     if (!entry)
         entry = std::make_unique<TextureEntry>();
-    if (entry->texture.uploadedSerial() != texture.serial)
+    if (!entry->uploaded) {
         entry->texture.upload(texture);
+        entry->uploaded = true;
+    }
     entry->lastFrame = frame;
     return entry->texture;
 }

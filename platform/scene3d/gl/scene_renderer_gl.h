@@ -19,7 +19,6 @@ struct SceneRenderer::Gl {
     std::unique_ptr<GlShaderProgram> surfaceEdges;
     std::unique_ptr<GlShaderProgram> surfaceCorners;
     std::unique_ptr<GlShaderProgram> lines;
-    std::unique_ptr<GlShaderProgram> points;
     std::unique_ptr<GlShaderProgram> overlay;
     GLuint emptyVertexArray = 0;
     GLuint overlayTexture = 0;
@@ -31,6 +30,7 @@ struct SceneRenderer::Gl {
     };
     struct TextureEntry {
         GlTexture texture;
+        bool uploaded = false;
         quint64 lastFrame = 0;
     };
     std::unordered_map<const void*, std::unique_ptr<MeshEntry>> meshes;
@@ -40,7 +40,7 @@ struct SceneRenderer::Gl {
     void create();
     void release();
     GlMesh& meshFor(const RenderItem& item);
-    GlTexture& textureFor(const RenderTexture& texture);
+    GlTexture& textureFor(const Texture& texture);
     // Frees what the frame that just ended did not use.
     void sweep();
 };

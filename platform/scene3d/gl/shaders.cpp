@@ -390,26 +390,6 @@ void main()
 }
 )";
 
-const char* const pointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModelViewProjection;
-uniform float uPointSize;
-void main()
-{
-    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-    gl_PointSize = uPointSize;
-}
-)";
-
-const char* const pointFragment = R"(#version 330 core
-uniform vec4 uColor;
-out vec4 fragColor;
-void main()
-{
-    fragColor = uColor;
-}
-)";
-
 const char* const overlayVertex = R"(#version 330 core
 out vec2 vTexCoord;
 void main()

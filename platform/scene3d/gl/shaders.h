@@ -17,10 +17,6 @@ extern const char* const lineVertex;
 std::string lineGeometry();
 extern const char* const lineFragment;
 
-// Unlit square points (line nodes).
-extern const char* const pointVertex;
-extern const char* const pointFragment;
-
 // A picture over the whole viewport (the 2D overlay).
 extern const char* const overlayVertex;
 extern const char* const overlayFragment;
