@@ -11,32 +11,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kShapeKinds = {
-    "ellipse", "rectangle", "text", "bitmap", "other", "poly", "ctrlpoint", "line"};
-constexpr std::array<const char*, 24> kGradientStyles = {
-    "", "radial", "radialt", "radialb", "radiall", "radialr", "radialtl", "radialtr",
-    "radialbl", "radialbr", "horizontal", "vertical", "reflectedh", "reflectedv",
-    "diagonallf", "diagonallb", "diagonalrf", "diagonalrb", "arrowl", "arrowr", "arrowu",
-    "arrowd", "diamond", "butterfly"};
-constexpr std::array<const char*, 3> kPolyKinds = {"rndpoly", "tenpoly", "advpoly"};
-constexpr std::array<const char*, 4> kFontStyles = {"bold", "italic", "underline", "strikeout"};
-
-template <size_t N>
-QString nameOf(const std::array<const char*, N>& names, int value)
-{
-    return value >= 0 && value < int(N) ? QString::fromLatin1(names[size_t(value)]) : QString();
-}
-
-template <size_t N>
-int valueOf(const std::array<const char*, N>& names, const QString& text)
-{
-    for (size_t i = 0; i < N; ++i) {
-        if (text == QLatin1String(names[i]))
-            return int(i);
-    }
-    return 0;
-}
-
 [[noreturn]] void notInteger(const QString& value)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
@@ -178,31 +152,4 @@ QString formatText(const QString& value)
     out.replace(QLatin1Char('\r'), QLatin1Char(' '));
     out.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return out;
-}
-
-QString formatShapeKind(int kind) { return nameOf(kShapeKinds, kind); }
-int readShapeKind(const QString& text) { return valueOf(kShapeKinds, text); }
-QString formatGradientStyle(int style) { return nameOf(kGradientStyles, style); }
-int readGradientStyle(const QString& text) { return valueOf(kGradientStyles, text); }
-QString formatPolyKind(int kind) { return nameOf(kPolyKinds, kind); }
-int readPolyKind(const QString& text) { return valueOf(kPolyKinds, text); }
-
-QString formatFontStyle(int styles)
-{
-    QString out;
-    for (size_t i = 0; i < kFontStyles.size(); ++i) {
-        if (styles & (1 << i))
-            out += QLatin1String(kFontStyles[i]) + QLatin1Char(',');
-    }
-    return out;
-}
-
-int readFontStyle(const QString& text)
-{
-    int styles = 0;
-    for (size_t i = 0; i < kFontStyles.size(); ++i) {
-        if (text.contains(QLatin1String(kFontStyles[i])))
-            styles |= 1 << i;
-    }
-    return styles;
 }

@@ -35,16 +35,3 @@ QList<QPoint> readPointList(const QString& value);
 
 // Single-line text: a line break would end the key line early, so it becomes a space.
 QString formatText(const QString& value);
-
-// The text forms of the enumerations; a text that matches none of them reads as 0.
-QString formatShapeKind(int kind);
-int readShapeKind(const QString& text);
-QString formatGradientStyle(int style);
-int readGradientStyle(const QString& text);
-QString formatPolyKind(int kind);
-int readPolyKind(const QString& text);
-
-// Font style set: bold 1, italic 2, underline 4, strikeout 8. Written as "bold,italic,"
-// in this order; read by finding the words anywhere.
-QString formatFontStyle(int styles);
-int readFontStyle(const QString& text);

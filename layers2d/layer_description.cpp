@@ -52,9 +52,10 @@ QString writePoints(const D& d) { return formatPointList((d.*Member).value_or(QL
 template <auto Member>
 void readPoints(D& d, const QString& v) { d.*Member = readPointList(v); }
 
-template <auto Member, QString (*Format)(int), int (*Read)(const QString&)>
-QString writeNamed(const D& d) { return Format((d.*Member).value_or(0)); }
-template <auto Member, QString (*Format)(int), int (*Read)(const QString&)>
+// Enumerations by their text forms (layer_enums.h).
+template <auto Member, auto Format, auto Read>
+QString writeNamed(const D& d) { return Format((d.*Member).value_or(decltype(Read(QString()))())); }
+template <auto Member, auto Format, auto Read>
 void readNamed(D& d, const QString& v) { d.*Member = Read(v); }
 
 template <auto Member>
@@ -67,7 +68,7 @@ template <auto Member>
 constexpr KeyRule text(const char* key) { return {key, &writeTextKey<Member>, &readTextKey<Member>, &mergeKey<Member>}; }
 template <auto Member>
 constexpr KeyRule points(const char* key) { return {key, &writePoints<Member>, &readPoints<Member>, &mergeKey<Member>}; }
-template <auto Member, QString (*Format)(int), int (*Read)(const QString&)>
+template <auto Member, auto Format, auto Read>
 constexpr KeyRule named(const char* key)
 {
     return {key, &writeNamed<Member, Format, Read>, &readNamed<Member, Format, Read>, &mergeKey<Member>};
@@ -105,8 +106,8 @@ const std::array<KeyRule, 64> kRules = {{
     integer<&D::fheight2d>("fheight2d"),
     integer<&D::opt_flag>("opt_flag"),
     integer<&D::opt2_flag>("opt2_flag"),
-    named<&D::shapetype, formatShapeKind, readShapeKind>("shapetype"),
-    named<&D::font_style, formatFontStyle, readFontStyle>("font_style"),
+    named<&D::shapetype, ShapeKindText, ShapeKindFromText>("shapetype"),
+    named<&D::font_style, FontStyleText, FontStyleFromText>("font_style"),
     integer<&D::font_size>("font_size"),
     integer<&D::font_color>("font_color"),
     text<&D::font_name>("font_name"),
@@ -117,7 +118,7 @@ const std::array<KeyRule, 64> kRules = {{
     integer<&D::grad_height>("grad_height"),
     integer<&D::grad_colorbegin>("grad_colorbegin"),
     integer<&D::grad_colorend>("grad_colorend"),
-    named<&D::grad_style, formatGradientStyle, readGradientStyle>("grad_style"),
+    named<&D::grad_style, GradientStyleText, GradientStyleFromText>("grad_style"),
     boolean<&D::gradient_reverse>("gradient_reverse"),
     points<&D::bsc_polyinfo>("bsc_polyinfo"),
     real<&D::location_left>("location.left"),
@@ -138,7 +139,7 @@ const std::array<KeyRule, 64> kRules = {{
     real<&D::polyinterface_tension>("polyinterface.tension"),
     real<&D::polyinterface_radius>("polyinterface.radius"),
     real<&D::polyinterface_bias>("polyinterface.bias"),
-    named<&D::polyinterface_fmode, formatPolyKind, readPolyKind>("polyinterface.fmode"),
+    named<&D::polyinterface_fmode, PolyKindText, PolyKindFromText>("polyinterface.fmode"),
 }};
 
 void applyLine(D& layer, const QString& line);

@@ -2,6 +2,7 @@
 
 #include "layers2d/corvane_open_saver.h"
 #include "layers2d/description_values.h"
+#include "layers2d/layer_enums.h"
 
 #include <QList>
 #include <QPoint>
@@ -26,12 +27,14 @@ struct LayerDescription {
     std::optional<bool> structchanged, editingstructure;
     std::optional<double> frotationangle;
     std::optional<int> fwidth2d, fheight2d, opt_flag, opt2_flag;
-    std::optional<int> shapetype;
-    std::optional<int> font_style, font_size, font_color;
+    std::optional<ShapeKind> shapetype;
+    std::optional<FontStyles> font_style;
+    std::optional<int> font_size, font_color;
     std::optional<QString> font_name;
     std::optional<QList<QPoint>> poly;
     std::optional<int> grad_rotation, grad_shift, grad_width, grad_height;
-    std::optional<int> grad_colorbegin, grad_colorend, grad_style;
+    std::optional<int> grad_colorbegin, grad_colorend;
+    std::optional<TGradientStyle> grad_style;
     std::optional<bool> gradient_reverse;
     std::optional<QList<QPoint>> bsc_polyinfo;
     std::optional<double> location_left, location_top, location_right, location_bottom;
@@ -42,7 +45,7 @@ struct LayerDescription {
     std::optional<int> polyinterface_drawopt;
     std::optional<double> polyinterface_roundness, polyinterface_tension, polyinterface_radius,
         polyinterface_bias;
-    std::optional<int> polyinterface_fmode;
+    std::optional<PolyKind> polyinterface_fmode;
 
     bool operator==(const LayerDescription&) const = default;
 };

@@ -76,26 +76,6 @@ TEST(DescriptionValues, PointLists)
     EXPECT_THROW(readPointList("1,x,"), EConvertError);
 }
 
-TEST(DescriptionValues, EnumerationTexts)
-{
-    EXPECT_EQ(formatShapeKind(7), "line");
-    EXPECT_EQ(readShapeKind("bitmap"), 3);
-    EXPECT_EQ(readShapeKind("Bitmap"), 0) << "case matters";
-    EXPECT_EQ(formatGradientStyle(0), "");
-    EXPECT_EQ(formatGradientStyle(23), "butterfly");
-    EXPECT_EQ(readGradientStyle(""), 0);
-    EXPECT_EQ(readGradientStyle("swirl"), 0);
-    EXPECT_EQ(readGradientStyle("diagonalrb"), 17);
-    EXPECT_EQ(formatPolyKind(2), "advpoly");
-    EXPECT_EQ(readPolyKind("nonsense"), 0);
-
-    EXPECT_EQ(formatFontStyle(1 | 4), "bold,underline,");
-    EXPECT_EQ(formatFontStyle(0), "");
-    EXPECT_EQ(readFontStyle("italic,bold,"), 1 | 2);
-    EXPECT_EQ(readFontStyle("strikeout underline"), 4 | 8);
-    EXPECT_EQ(readFontStyle(""), 0);
-}
-
 TEST(DescriptionValues, TextStaysOnOneLine)
 {
     EXPECT_EQ(formatText("OBJECT = x"), "OBJECT = x");

@@ -23,12 +23,12 @@ LayerDescription everyFieldSet()
     d.structchanged = true, d.editingstructure = true;
     d.frotationangle = -45.5;
     d.fwidth2d = 48, d.fheight2d = 64, d.opt_flag = 1, d.opt2_flag = 2;
-    d.shapetype = 5;
-    d.font_style = 1 | 2 | 8, d.font_size = 14, d.font_color = 255;
+    d.shapetype = ShapeKind::Poly;
+    d.font_style = fsBold | fsItalic | fsStrikeOut, d.font_size = 14, d.font_color = 255;
     d.font_name = "DejaVu Sans";
     d.poly = QList<QPoint>{{1, 2}, {30, -4}, {5, 60}};
     d.grad_rotation = -30, d.grad_shift = 40, d.grad_width = 20, d.grad_height = 21;
-    d.grad_colorbegin = 0x00123456, d.grad_colorend = 0x00654321, d.grad_style = 14;
+    d.grad_colorbegin = 0x00123456, d.grad_colorend = 0x00654321, d.grad_style = gsDiagonalLF;
     d.gradient_reverse = true;
     d.bsc_polyinfo = QList<QPoint>{{0, 0}, {10, 10}};
     d.location_left = 1.5, d.location_top = 2.25, d.location_right = 40, d.location_bottom = 41.125;
@@ -37,7 +37,7 @@ LayerDescription everyFieldSet()
     d.shadow_steps = 9;
     d.polyinterface_fenabled = true, d.polyinterface_drawopt = 2;
     d.polyinterface_roundness = 12.5, d.polyinterface_tension = 0.3, d.polyinterface_radius = 2;
-    d.polyinterface_bias = -0.5, d.polyinterface_fmode = 2;
+    d.polyinterface_bias = -0.5, d.polyinterface_fmode = PolyKind::AdvPoly;
     return d;
 }
 
@@ -79,7 +79,7 @@ TEST(LayerDescription, DefaultSectionStartsWithRndpolyAndEmptyGradientIsCustom)
 {
     LayerDescription d;
     d.layername = "Ellipse1";
-    d.grad_style = 0;
+    d.grad_style = gsCustom;
     TCorvaneOpenSaver store;
     writeLayerDescription(store, d);
     EXPECT_EQ(store.Lines()[1], "polyinterface.fmode=rndpoly");
@@ -105,8 +105,8 @@ TEST(LayerDescription, ReadsOnlyKnownKeysWithTheirCase)
     EXPECT_FALSE(d.location_right.has_value()) << "a missing key keeps the default";
     EXPECT_EQ(d.location_left, 0.5);
     EXPECT_EQ(d.location_top, 7.5);
-    EXPECT_EQ(d.grad_style, 0);
-    EXPECT_EQ(d.font_style, 3);
+    EXPECT_EQ(d.grad_style, gsCustom);
+    EXPECT_EQ(d.font_style, fsBold | fsItalic);
     EXPECT_EQ(d.poly, QList<QPoint>({{1, 2}, {3, 4}}));
     EXPECT_EQ(d.visible, false);
 }

@@ -1,0 +1,241 @@
+#include "layers2d/project_file_2d.h"
+
+#include "layers2d/corvane_open_saver.h"
+#include "layers2d/layer.h"
+#include "layers2d/layer_description_mapping.h"
+#include "layers2d/project_layer_names.h"
+#include "platform/archive/archive_error.h"
+#include "platform/archive/zip_archive.h"
+#include "platform/graphics2d/image_view_model.h"
+#include "platform/imaging/bmp_codec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kCanvasEntry = QStringLiteral("a.bmp");
+const QString kDescriptionEntry = QStringLiteral("b.2d");
+// Fill picture, source picture, the layer's own picture, alpha map.
+constexpr const char* kPictureSuffixes[4] = {"c.bmp", "d.bmp", "e.bmp", "f.bmp"};
+
+constexpr int kMaxLayers = 10000;
+constexpr qint64 kMaxFileSize = qint64(2) << 30;
+// Decoded pictures of one project together, so many small but deep-packed bitmaps cannot
+// add up beyond what any real project needs.
+constexpr qint64 kMaxProjectPixels = qint64(1) << 28;
+
+void writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    auto fail = [&path](const QString& reason) {
+        throw ProjectFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
+    };
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(reason);
+    }
+    if (!file.commit())
+        fail(file.errorString());
+#ifdef Q_OS_UNIX
+    // Makes the rename itself durable.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
+// Looks pictures up by name: exactly, else without regard to case, as the files of a
+// project extracted on a case-insensitive file system were found.
+class EntryIndex {
+public:
+    explicit EntryIndex(const ZipReadResult& archive)
+    {
+        for (const ZipEntry& entry : archive.entries) {
+            exact_.insert(entry.name, &entry);
+            folded_.insert(entry.name.toCaseFolded(), &entry);
+        }
+    }
+    const ZipEntry* find(const QString& name) const
+    {
+        if (const ZipEntry* entry = exact_.value(name))
+            return entry;
+        return folded_.value(name.toCaseFolded());
+    }
+
+private:
+    QHash<QString, const ZipEntry*> exact_;
+    QHash<QString, const ZipEntry*> folded_;
+};
+
+class PictureReader {
+public:
+    explicit PictureReader(QStringList& warnings) : warnings_(warnings) {}
+
+    // An empty entry is an empty picture; a damaged one is left out with a warning.
+    QImage read(const ZipEntry& entry)
+    {
+        if (entry.data.isEmpty())
+            return {};
+        QImage image;
+        try {
+            image = decodeBmp(entry.data);
+        } catch (const BmpError& error) {
+            warnings_.append(QStringLiteral("The picture \"%1\" was left out: %2").arg(entry.name, error.what()));
+            return {};
+        }
+        pixels_ += qint64(image.width()) * image.height();
+        if (pixels_ > kMaxProjectPixels)
+            throw ProjectFileError(
+                QStringLiteral("The pictures of the project hold more than %1 pixels.").arg(kMaxProjectPixels));
+        return image.convertToFormat(QImage::Format_ARGB32);
+    }
+
+private:
+    QStringList& warnings_;
+    qint64 pixels_ = 0;
+};
+
+// After the first section the canvas takes that layer's project size. A layer whose
+// creator never set the size (0) leaves the canvas as "a.bmp" has it, and a size no canvas
+// can have is not applied either.
+void fitCanvas(ImageViewModel& view, const TLayerX& first, QStringList& warnings)
+{
+    const int width = first.fwidth2d;
+    const int height = first.fheight2d;
+    const QImage& canvas = view.Bitmap();
+    if ((canvas.width() == width && canvas.height() == height) || width == 0 || height == 0)
+        return;
+    const BmpReadLimits limits;
+    if (width < 1 || height < 1 || width > limits.maxSide || height > limits.maxSide
+        || qint64(width) * height > limits.maxPixels) {
+        warnings.append(QStringLiteral("The canvas size %1 x %2 of the project was ignored.").arg(width).arg(height));
+        return;
+    }
+    QImage resized(width, height, QImage::Format_ARGB32);
+    resized.fill(0);
+    const int rows = std::min(height, canvas.height());
+    const int bytes = std::min(width, canvas.width()) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(resized.scanLine(y), canvas.constScanLine(y), size_t(bytes));
+    view.SetBitmap(resized);
+}
+
+} // namespace
+
+QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& modified)
+{
+    const std::vector<TLayerX*> layers = LayersOf(view);
+    QStringList names;
+    names.reserve(qsizetype(layers.size()));
+    for (const TLayerX* layer : layers)
+        names.append(layer->layername);
+    names = ProjectLayerNames(names);
+
+    std::vector<ZipEntry> entries;
+    entries.reserve(layers.size() * 4 + 2);
+    entries.push_back({kCanvasEntry, encodeBmp32(view.Bitmap()), modified});
+    TCorvaneOpenSaver description;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const TLayerX& layer = *layers[i];
+        const QString& name = names[qsizetype(i)];
+        writeLayerDescription(description, DescribeLayer(layer, name));
+        entries.push_back({name + QLatin1String(kPictureSuffixes[0]), encodeBmp32(layer.fillPicture), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[1]), encodeBmp32(layer.sourcePicture), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[2]), encodeBmp32(layer.Bitmap().image), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[3]), encodeBmpOpaque(layer.alphaMapPicture), modified});
+    }
+    entries.push_back({kDescriptionEntry, description.SaveToBytes(), modified});
+    return writeZipArchive(std::move(entries));
+}
+
+QString Save2DProject(const ImageViewModel& view, const QString& fileName)
+{
+    const QString path = ProjectFileWithExtension(fileName);
+    QByteArray archive;
+    try {
+        archive = Build2DProjectArchive(view, QDateTime::currentDateTime());
+    } catch (const ZipError& error) {
+        throw ProjectFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.what()));
+    }
+    writeAtomically(path, archive);
+    return path;
+}
+
+QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& bytes)
+{
+    const ZipReadResult archive = readZipArchive(bytes);
+    QStringList warnings = archive.warnings;
+    const EntryIndex entries(archive);
+
+    const ZipEntry* canvas = entries.find(kCanvasEntry);
+    const ZipEntry* text = entries.find(kDescriptionEntry);
+    for (const auto& [entry, name] : {std::pair{canvas, kCanvasEntry}, std::pair{text, kDescriptionEntry}}) {
+        if (entry)
+            continue;
+        QString message = QStringLiteral("The project holds no readable \"%1\".").arg(name);
+        for (const QString& warning : warnings) {
+            if (warning.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+                message += QLatin1Char(' ') + warning;
+        }
+        throw ProjectFileError(message);
+    }
+    view.SetBitmap(decodeBmp(canvas->data));
+
+    TCorvaneOpenSaver description;
+    description.LoadFromBytes(text->data);
+    if (description.ObjectCount() >= kMaxLayers)
+        throw ProjectFileError(QStringLiteral("The project holds more than %1 layers.").arg(kMaxLayers));
+    const std::vector<LayerDescriptionResult> sections = readLayerDescriptions(description);
+
+    PictureReader pictures(warnings);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].error)
+            throw *sections[i].error;
+        TLayerX* layer = TLayerX::Create(view);
+        layer->SetScaled(true);
+        layer->SetMouseEvents(true);
+        ApplyLayerDescription(sections[i].description, *layer);
+        if (i == 0)
+            fitCanvas(view, *layer, warnings);
+
+        QImage* targets[4] = {&layer->fillPicture, &layer->sourcePicture, &layer->Bitmap().image,
+                              &layer->alphaMapPicture};
+        for (int p = 0; p < 4; ++p) {
+            if (const ZipEntry* entry = entries.find(layer->layername + QLatin1String(kPictureSuffixes[p])))
+                *targets[p] = pictures.read(*entry);
+        }
+        layer->Changed();
+    }
+    view.Changed();
+    return warnings;
+}
+
+QStringList Load2DProject(ImageViewModel& view, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProjectFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+    if (file.size() > kMaxFileSize)
+        throw ProjectFileError(QStringLiteral("The file \"%1\" is too large for a project.").arg(fileName));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ProjectFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+    return Read2DProjectArchive(view, bytes);
+}

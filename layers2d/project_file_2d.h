@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class ImageViewModel;
+
+// The 2D project file (".o2d"): a ZIP archive holding the canvas picture "a.bmp", the
+// layer description "b.2d" and four BMP pictures per layer, named after the layer. Both
+// directions work in memory; nothing is written to or read from a shared folder.
+//
+//   Save2DProject(window.View(), fileName);            // atomic: the old file survives a failure
+//   ImageViewModel view;                                // a new, empty project's view
+//   QStringList warnings = Load2DProject(view, fileName);
+//
+// The caller installs the paint handlers of the loaded layers and shows the warnings.
+
+// A project file that cannot be written, opened or used.
+class ProjectFileError : public std::runtime_error {
+public:
+    explicit ProjectFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Writes the view's canvas and TLayerX layers (bottom first) to fileName, with ".o2d"
+// appended unless it already ends so (ProjectFileWithExtension). Layer names are written
+// as ProjectLayerNames makes them; the project in memory is left as it is. Returns the
+// file written. Throws ProjectFileError, leaving any previous file intact.
+QString Save2DProject(const ImageViewModel& view, const QString& fileName);
+
+// Reads fileName into the view of a new, empty project: the canvas from "a.bmp", one
+// TLayerX per section of "b.2d" on top of the stack, then each layer's pictures. Returns
+// warnings about entries or pictures that were damaged and left out. Throws
+// ProjectFileError, ZipError, BmpError or EConvertError; layers read before the failure
+// stay in the view.
+QStringList Load2DProject(ImageViewModel& view, const QString& fileName);
+
+// The same in memory, for callers that hold the bytes.
+QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& modified);
+QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& archive);

@@ -1,0 +1,324 @@
+#include "layers2d/description_values.h"
+#include "layers2d/layer.h"
+#include "layers2d/layer_description_mapping.h"
+#include "layers2d/project_file_2d.h"
+#include "platform/archive/archive_error.h"
+#include "platform/archive/zip_archive.h"
+#include "platform/graphics2d/image_view_model.h"
+#include "platform/imaging/bmp_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+QImage picture(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba((x * 37 + seed) & 255, (y * 11 + seed) & 255, seed & 255, (x + y * 5 + seed) & 255));
+    return image;
+}
+
+QImage opaque(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Every stored field away from its construction default, different for each seed.
+void customise(TLayerX& l, ShapeKind kind, int seed)
+{
+    l.layername = QStringLiteral("Layer %1").arg(seed);
+    l.SetVisible(seed % 2 == 0);
+    l.pw = 2 + seed, l.pc = 0x00102030 + seed, l.bc = SystemColor(5), l.seg = 20 + seed;
+    l.ftext = QStringLiteral("OBJECT = text %1").arg(seed);
+    l.falpha = 100 + seed, l.Tag = kind == ShapeKind::Bitmap ? PictureLayerTag : 1;
+    l.shapetype = kind;
+    l.font = {QStringLiteral("DejaVu Serif"), 9 + seed, 0x00FF0000, FontStyles(fsItalic | fsUnderline)};
+    l.poly.Clear();
+    l.poly.Add(Fixed(1, 2)), l.poly.Add(Fixed(10 + seed, 2)), l.poly.Add(Fixed(5, 9));
+    l.xpfill = true, l.arenderbrush = false, l.arenderedge = true, l.bitmapfill = true;
+    l.fantialiased = false, l.hasalphamap = true, l.flattenlyrflag = true;
+    l.layerbsc_struct_flag = 1, l.ftxt_aa_level = 1 + seed % 4;
+    l.useoutlinepoly = false, l.linesize = 2.5f, l.borderopacity = 40 + seed, l.aedgecolor = 0x0000FF00;
+    l.ctrlselfid = seed, l.structchanged = true, l.editingstructure = true, l.frotationangle = 12.25f;
+    l.fwidth2d = 40, l.fheight2d = 30;
+    l.bsc_polyinfo.Clear();
+    l.bsc_polyinfo.Add(Fixed(3, 4)), l.bsc_polyinfo.Add(Fixed(-5, 6));
+    l.opt_flag = 1, l.opt2_flag = seed;
+    l.gradient.setRotation(-20), l.gradient.setShift(30), l.gradient.setWidth(8), l.gradient.setHeight(9);
+    l.gradient.setColorbegin(0x00ABCDEF), l.gradient.setColorend(0x00123456);
+    l.gradient.setStyle(TGradientStyle(1 + seed % 23)), l.gradient.setReverse(true);
+    l.SetLocation({1.5 + seed, 2.25, 30.75, 28});
+    l.shadow = {true, 0x00445566, 90, -3, 5, 7, 0.25f, false};
+    l.polyinterface = {true, PolyKind(seed % 3), 12.5f, 0.35, 2.5, -0.25, 3};
+    l.fillPicture = picture(3, 2, seed);
+    l.sourcePicture = picture(5, 4, seed + 1);
+    l.Bitmap().image = picture(6, 3, seed + 2);
+    l.alphaMapPicture = opaque(picture(2, 2, seed + 3));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<ZipEntry> entriesOf(const QByteArray& archive)
+{
+    return readZipArchive(archive).entries;
+}
+
+const ZipEntry& entry(const std::vector<ZipEntry>& entries, const QString& name)
+{
+    for (const ZipEntry& e : entries) {
+        if (e.name == name)
+            return e;
+    }
+    static const ZipEntry missing{"<missing>", {}, {}};
+    ADD_FAILURE() << "no entry " << name.toStdString();
+    return missing;
+}
+
+const QDateTime kWhen(QDate(2025, 1, 2), QTime(3, 4, 6));
+
+} // namespace
+
+TEST(ProjectFile2D, EmptyProjectHasAZeroLengthDescription)
+{
+    ImageViewModel view;
+    view.SetBitmap(picture(48, 32, 9));
+    const QByteArray archive = Build2DProjectArchive(view, kWhen);
+    const std::vector<ZipEntry> entries = entriesOf(archive);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entry(entries, "b.2d").data.isEmpty());
+
+    ImageViewModel back;
+    EXPECT_TRUE(Read2DProjectArchive(back, archive).isEmpty());
+    EXPECT_EQ(back.Bitmap(), view.Bitmap());
+    EXPECT_EQ(back.Layers().Count(), 0);
+}
+
+TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
+{
+    ImageViewModel view;
+    view.SetBitmap(picture(40, 30, 1));
+    const ShapeKind kinds[] = {ShapeKind::Ellipse, ShapeKind::Rectangle, ShapeKind::Text, ShapeKind::Bitmap,
+                               ShapeKind::Other,   ShapeKind::Poly,      ShapeKind::CtrlPoint, ShapeKind::Line};
+    int seed = 0;
+    for (ShapeKind kind : kinds)
+        customise(*TLayerX::Create(view), kind, seed++);
+
+    QTemporaryDir dir;
+    const QString path = Save2DProject(view, dir.filePath("every kind.o2d"));
+    ImageViewModel back;
+    back.SetBitmap(picture(32, 32, 0));  // the new project's own canvas is replaced
+    EXPECT_TRUE(Load2DProject(back, path).isEmpty());
+
+    EXPECT_EQ(back.Bitmap(), view.Bitmap());
+    const std::vector<TLayerX*> before = LayersOf(view);
+    const std::vector<TLayerX*> after = LayersOf(back);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i]->layername.toStdString());
+        const TLayerX& a = *before[i];
+        const TLayerX& b = *after[i];
+        EXPECT_EQ(DescribeLayer(b, b.layername), DescribeLayer(a, a.layername));
+        EXPECT_EQ(b.Visible(), a.Visible());
+        EXPECT_TRUE(b.Scaled());
+        EXPECT_TRUE(b.MouseEvents());
+        EXPECT_EQ(b.fillPicture, a.fillPicture);
+        EXPECT_EQ(b.sourcePicture, a.sourcePicture);
+        EXPECT_EQ(b.Bitmap().image, a.Bitmap().image);
+        EXPECT_EQ(b.alphaMapPicture, a.alphaMapPicture);
+    }
+}
+
+TEST(ProjectFile2D, DefaultShapeLayerWritesItsSectionAndEmptyPictures)
+{
+    ImageViewModel view;
+    view.SetBitmap(picture(16, 16, 2));
+    TLayerX* layer = TLayerX::Create(view);
+    layer->layername = "Ellipse1";
+    const std::vector<ZipEntry> entries = entriesOf(Build2DProjectArchive(view, kWhen));
+    QStringList names;
+    for (const ZipEntry& e : entries)
+        names.append(e.name);
+    EXPECT_EQ(names, QStringList({"Ellipse1c.bmp", "Ellipse1d.bmp", "Ellipse1e.bmp", "Ellipse1f.bmp", "a.bmp", "b.2d"}));
+    for (const char* suffix : {"c.bmp", "d.bmp", "e.bmp", "f.bmp"})
+        EXPECT_TRUE(entry(entries, QStringLiteral("Ellipse1") + suffix).data.isEmpty()) << suffix;
+    const QList<QByteArray> lines = entry(entries, "b.2d").data.split('\n');
+    EXPECT_EQ(lines[0], "OBJECT Ellipse1\r");
+    EXPECT_EQ(lines[1], "polyinterface.fmode=rndpoly\r");
+    EXPECT_EQ(lines[64], "layername=Ellipse1\r");
+    EXPECT_EQ(lines[65], "END_OBJ\r");
+    EXPECT_TRUE(entry(entries, "b.2d").data.endsWith("END_OBJ\r\n"));
+}
+
+TEST(ProjectFile2D, DuplicateAndUnsafeNamesKeepEveryLayersPictures)
+{
+    ImageViewModel view;
+    view.SetBitmap(picture(8, 8, 3));
+    const QStringList names = {"Star", "STAR", "../evil"};
+    for (int i = 0; i < names.size(); ++i) {
+        TLayerX* layer = TLayerX::Create(view);
+        layer->layername = names[i];
+        layer->shapetype = ShapeKind::Bitmap;
+        layer->Bitmap().image = picture(4, 4, 10 * i);
+    }
+    const QByteArray archive = Build2DProjectArchive(view, kWhen);
+    for (const ZipEntry& e : entriesOf(archive))
+        EXPECT_FALSE(e.name.contains('/')) << e.name.toStdString();
+
+    ImageViewModel back;
+    EXPECT_TRUE(Read2DProjectArchive(back, archive).isEmpty());
+    const std::vector<TLayerX*> layers = LayersOf(back);
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(layers[0]->layername, "Star");
+    EXPECT_EQ(layers[1]->layername, "STAR_2");
+    EXPECT_EQ(layers[2]->layername, ".._evil");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(layers[size_t(i)]->Bitmap().image, picture(4, 4, 10 * i)) << i;
+    EXPECT_EQ(LayersOf(view)[1]->layername, "STAR") << "the project in memory keeps its names";
+}
+
+TEST(ProjectFile2D, SaveAppendsTheExtensionAndNeverDamagesTheOldFile)
+{
+    QTemporaryDir dir;
+    ImageViewModel view;
+    view.SetBitmap(picture(8, 8, 4));
+    EXPECT_EQ(Save2DProject(view, dir.filePath("star")), dir.filePath("star.o2d"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("star.o2d")));
+    EXPECT_EQ(Save2DProject(view, dir.filePath("star.O2D")), dir.filePath("star.O2D"));
+
+    const QByteArray before = fileBytes(dir.filePath("star.o2d"));
+    TLayerX::Create(view)->layername = QString(70000, 'x');  // no archive can hold that name
+    EXPECT_THROW(Save2DProject(view, dir.filePath("star.o2d")), ProjectFileError);
+    EXPECT_EQ(fileBytes(dir.filePath("star.o2d")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+
+    EXPECT_THROW(Save2DProject(view, dir.filePath("missing folder/x.o2d")), ProjectFileError);
+}
+
+TEST(ProjectFile2D, ReadsOlderFilesByTheReadingRules)
+{
+    // Entries named by hand: a layer found by name without regard to case, a canvas that
+    // takes the first layer's project size, keys of both sections read in any order.
+    const QByteArray text = "OBJECT L\r\nfheight2d=12\r\nfwidth2d=10\r\nlayername=L\r\nlocation.left=1,5\r\nEND_OBJ\r\n"
+                            "OBJECT M\r\nlayername=M\r\nfwidth2d=-4\r\nEND_OBJ\r\n";
+    const QByteArray archive = writeZipArchive({{"a.bmp", encodeBmp32(picture(8, 8, 5)), kWhen},
+                                                {"b.2d", text, kWhen},
+                                                {"lc.bmp", encodeBmpOpaque(picture(2, 2, 6)), kWhen},
+                                                {"Me.bmp", {}, kWhen}});
+    ImageViewModel view;
+    EXPECT_TRUE(Read2DProjectArchive(view, archive).isEmpty());
+    EXPECT_EQ(view.Bitmap().size(), QSize(10, 12));
+    EXPECT_EQ(view.Bitmap().pixel(3, 3), picture(8, 8, 5).pixel(3, 3)) << "content kept at the top left";
+    const std::vector<TLayerX*> layers = LayersOf(view);
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0]->Location().Left, 1.5);
+    EXPECT_EQ(layers[0]->fillPicture, opaque(picture(2, 2, 6)));
+    EXPECT_TRUE(layers[1]->Bitmap().image.isNull());
+}
+
+struct DamagedProject {
+    const char* what;
+    std::function<QByteArray()> make;
+    std::function<void(const ImageViewModel&, const QStringList&)> check;  // when it loads
+};
+
+TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
+{
+    const QByteArray canvas = encodeBmp32(picture(8, 8, 7));
+    const QByteArray oneLayer = "OBJECT L\r\nlayername=L\r\nfwidth2d=8\r\nfheight2d=8\r\nEND_OBJ\r\n";
+    auto project = [=](std::vector<ZipEntry> extra, QByteArray text = {}) {
+        std::vector<ZipEntry> entries = {{"a.bmp", canvas, kWhen}, {"b.2d", text.isNull() ? oneLayer : text, kWhen}};
+        for (ZipEntry& e : extra)
+            entries.push_back(std::move(e));
+        return writeZipArchive(std::move(entries));
+    };
+    QByteArray hugeBmp = encodeBmp32(picture(2, 2, 0));
+    hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = char(0x7F);  // width of about two billion
+    QByteArray negativeBmp = encodeBmp32(picture(2, 2, 0));
+    negativeBmp[18] = negativeBmp[19] = negativeBmp[20] = negativeBmp[21] = char(0xFE);
+
+    const DamagedProject cases[] = {
+        {"truncated archive", [=] { return project({}).left(60); }, nullptr},
+        {"not an archive", [] { return QByteArray("BM not a zip at all"); }, nullptr},
+        {"CRC mismatch in the description",
+         [=] {
+             QByteArray z = project({});
+             const qsizetype at = z.indexOf("b.2d");  // local header name of b.2d
+             z[at - 30 + 14] = char(z[at - 30 + 14] ^ 0x55);
+             z[z.lastIndexOf("b.2d") - 46 + 16] = z[at - 30 + 14];
+             return z;
+         },
+         nullptr},
+        {"zip bomb",
+         [=] {
+             QByteArray z = project({{"Lc.bmp", QByteArray(4096, '\0'), kWhen}});
+             const qsizetype central = z.lastIndexOf("Lc.bmp") - 46;
+             const qsizetype local = z.indexOf("Lc.bmp") - 30;
+             for (qsizetype at : {central + 24, local + 22})
+                 z[at + 3] = char(0x40);  // declares a gigabyte
+             return z;
+         },
+         nullptr},
+        {"canvas of huge dimensions", [=] { return writeZipArchive({{"a.bmp", hugeBmp, kWhen}, {"b.2d", oneLayer, kWhen}}); },
+         nullptr},
+        {"no canvas", [=] { return writeZipArchive({{"b.2d", oneLayer, kWhen}}); }, nullptr},
+        {"non-numeric value", [=] { return project({}, oneLayer + "OBJECT N\r\npw=thick\r\nEND_OBJ\r\n"); },
+         nullptr},
+        {"first layer with a negative canvas size",
+         [=] { return project({}, "OBJECT L\r\nfwidth2d=-5\r\nfheight2d=8\r\nEND_OBJ\r\n"); },
+         [](const ImageViewModel& view, const QStringList& warnings) {
+             EXPECT_EQ(view.Bitmap().size(), QSize(8, 8));
+             ASSERT_EQ(warnings.size(), 1);
+             EXPECT_TRUE(warnings[0].contains("-5 x 8"));
+         }},
+        {"entry named ../x",
+         [=] { return project({{"../x", "boo", kWhen}}); },
+         [](const ImageViewModel& view, const QStringList& warnings) {
+             EXPECT_EQ(LayersOf(view).size(), 1u);
+             ASSERT_EQ(warnings.size(), 1);
+             EXPECT_TRUE(warnings[0].contains("../x"));
+         }},
+        {"layer picture with negative dimensions",
+         [=] { return project({{"Le.bmp", negativeBmp, kWhen}}); },
+         [](const ImageViewModel& view, const QStringList& warnings) {
+             ASSERT_EQ(LayersOf(view).size(), 1u);
+             EXPECT_TRUE(LayersOf(view)[0]->Bitmap().image.isNull());
+             ASSERT_EQ(warnings.size(), 1);
+             EXPECT_TRUE(warnings[0].contains("Le.bmp"));
+         }},
+    };
+    for (const DamagedProject& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageViewModel view;
+        try {
+            const QStringList warnings = Read2DProjectArchive(view, c.make());
+            if (c.check)
+                c.check(view, warnings);
+            else
+                ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.check) << e.what();
+            EXPECT_GT(std::strlen(e.what()), 10u);
+        }
+    }
+}
+
+TEST(ProjectFile2D, ConversionErrorKeepsTheLayersReadBeforeIt)
+{
+    const QByteArray text = "OBJECT A\r\nlayername=A\r\nEND_OBJ\r\nOBJECT B\r\nlayername=B\r\nseg=many\r\nEND_OBJ\r\n";
+    ImageViewModel view;
+    EXPECT_THROW(Read2DProjectArchive(view, writeZipArchive({{"a.bmp", encodeBmp32(picture(4, 4, 1)), kWhen},
+                                                             {"b.2d", text, kWhen}})),
+                 EConvertError);
+    ASSERT_EQ(LayersOf(view).size(), 1u);
+    EXPECT_EQ(LayersOf(view)[0]->layername, "A");
+}
