@@ -229,6 +229,7 @@ struct DamagedProject {
     const char* what;
     std::function<QByteArray()> make;
     std::function<void(const ImageViewModel&, const QStringList&)> check;  // when it loads
+    const char* error = "";  // part of the message when it does not
 };
 
 TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
@@ -247,8 +248,8 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
     negativeBmp[18] = negativeBmp[19] = negativeBmp[20] = negativeBmp[21] = char(0xFE);
 
     const DamagedProject cases[] = {
-        {"truncated archive", [=] { return project({}).left(60); }, nullptr},
-        {"not an archive", [] { return QByteArray("BM not a zip at all"); }, nullptr},
+        {"truncated archive", [=] { return project({}).left(60); }, nullptr, "ZIP archive"},
+        {"not an archive", [] { return QByteArray("BM not a zip at all"); }, nullptr, "ZIP archive"},
         {"CRC mismatch in the description",
          [=] {
              QByteArray z = project({});
@@ -257,7 +258,7 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
              z[z.lastIndexOf("b.2d") - 46 + 16] = z[at - 30 + 14];
              return z;
          },
-         nullptr},
+         nullptr, "CRC"},
         {"zip bomb",
          [=] {
              QByteArray z = project({{"Lc.bmp", QByteArray(4096, '\0'), kWhen}});
@@ -267,12 +268,12 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
                  z[at + 3] = char(0x40);  // declares a gigabyte
              return z;
          },
-         nullptr},
+         nullptr, "declares"},
         {"canvas of huge dimensions", [=] { return writeZipArchive({{"a.bmp", hugeBmp, kWhen}, {"b.2d", oneLayer, kWhen}}); },
-         nullptr},
-        {"no canvas", [=] { return writeZipArchive({{"b.2d", oneLayer, kWhen}}); }, nullptr},
+         nullptr, "larger than"},
+        {"no canvas", [=] { return writeZipArchive({{"b.2d", oneLayer, kWhen}}); }, nullptr, "a.bmp"},
         {"non-numeric value", [=] { return project({}, oneLayer + "OBJECT N\r\npw=thick\r\nEND_OBJ\r\n"); },
-         nullptr},
+         nullptr, "'thick' is not a valid integer value"},
         {"first layer with a negative canvas size",
          [=] { return project({}, "OBJECT L\r\nfwidth2d=-5\r\nfheight2d=8\r\nEND_OBJ\r\n"); },
          [](const ImageViewModel& view, const QStringList& warnings) {
@@ -307,7 +308,7 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
                 ADD_FAILURE() << "loaded";
         } catch (const std::runtime_error& e) {
             EXPECT_FALSE(c.check) << e.what();
-            EXPECT_GT(std::strlen(e.what()), 10u);
+            EXPECT_TRUE(QString(e.what()).contains(c.error)) << e.what();
         }
     }
 }
