@@ -237,5 +237,10 @@ QStringList Load2DProject(ImageViewModel& view, const QString& fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ProjectFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
-    return Read2DProjectArchive(view, bytes);
+    try {
+        return Read2DProjectArchive(view, bytes);
+    } catch (const std::runtime_error& error) {
+        throw ProjectFileError(
+            QStringLiteral("The project \"%1\" cannot be read: %2").arg(fileName, QString::fromUtf8(error.what())));
+    }
 }

@@ -33,10 +33,11 @@ QString Save2DProject(const ImageViewModel& view, const QString& fileName);
 // Reads fileName into the view of a new, empty project: the canvas from "a.bmp", one
 // TLayerX per section of "b.2d" on top of the stack, then each layer's pictures. Returns
 // warnings about entries or pictures that were damaged and left out. Throws
-// ProjectFileError, ZipError, BmpError or EConvertError; layers read before the failure
-// stay in the view.
+// ProjectFileError naming the file and the reason; layers read before the failure stay in
+// the view.
 QStringList Load2DProject(ImageViewModel& view, const QString& fileName);
 
-// The same in memory, for callers that hold the bytes.
+// The same in memory, for callers that hold the bytes. Reading throws ZipError, BmpError,
+// EConvertError (a value that is not a number) or ProjectFileError.
 QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& modified);
 QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& archive);

@@ -1,0 +1,117 @@
+// orlanda-cli o2d, run as a user runs it.
+#include "layers2d/layer.h"
+#include "layers2d/layer_description_mapping.h"
+#include "layers2d/project_file_2d.h"
+#include "platform/graphics2d/image_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList& args)
+{
+    // A runtime folder of its own keeps Qt from warning about a missing one on stderr.
+    static QTemporaryDir runtime;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ORLANDA_BINARY_DIR "/app/orlanda-cli"), QStringList{"o2d"} + args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString sampleProject(const QTemporaryDir& dir)
+{
+    ImageViewModel view;
+    QImage canvas(48, 32, QImage::Format_ARGB32);
+    canvas.fill(qRgba(1, 2, 3, 255));
+    view.SetBitmap(canvas);
+    TLayerX* ellipse = TLayerX::Create(view);
+    ellipse->layername = "Ellipse1";
+    ellipse->SetLocation({8, 8, 24.5, 24});
+    TLayerX* picture = TLayerX::Create(view);
+    picture->layername = "Picture2";
+    picture->shapetype = ShapeKind::Bitmap;
+    picture->Tag = PictureLayerTag;
+    picture->SetVisible(false);
+    picture->Bitmap().image = canvas.copy(0, 0, 4, 4);
+    return Save2DProject(view, dir.filePath("sample"));
+}
+
+} // namespace
+
+TEST(O2dCli, InfoListsCanvasAndLayers)
+{
+    QTemporaryDir dir;
+    const CliRun run = cli({"info", sampleProject(dir)});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "canvas 48x32\n"
+                       "Ellipse1\tellipse\t8,8,24.5,24\tvisible\n"
+                       "Picture2\tbitmap\t0,0,0,0\thidden\n");
+}
+
+TEST(O2dCli, ResaveRoundTripsThroughTheModel)
+{
+    QTemporaryDir dir;
+    const QString in = sampleProject(dir);
+    const CliRun run = cli({"resave", in, dir.filePath("copy")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), "saved " + dir.filePath("copy.o2d"));
+
+    ImageViewModel original, copy;
+    Load2DProject(original, in);
+    Load2DProject(copy, dir.filePath("copy.o2d"));
+    EXPECT_EQ(copy.Bitmap(), original.Bitmap());
+    ASSERT_EQ(LayersOf(copy).size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const TLayerX& a = *LayersOf(original)[i];
+        const TLayerX& b = *LayersOf(copy)[i];
+        EXPECT_EQ(DescribeLayer(b, b.layername), DescribeLayer(a, a.layername));
+        EXPECT_EQ(b.Bitmap().image, a.Bitmap().image);
+    }
+}
+
+TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
+{
+    QTemporaryDir dir;
+    QFile garbage(dir.filePath("garbage.o2d"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("PK\x03\x04 this is no archive");
+    garbage.close();
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"missing file", {"info", dir.filePath("none.o2d")}, 1},
+        {"damaged file", {"info", garbage.fileName()}, 1},
+        {"resave of a damaged file", {"resave", garbage.fileName(), dir.filePath("out.o2d")}, 1},
+        {"unknown action", {"explode", garbage.fileName()}, 2},
+        {"missing argument", {"resave", garbage.fileName()}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_TRUE(run.err.contains(c.args[1])) << "names the file: " << run.err.toStdString();
+        }
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"garbage.o2d"}));
+}
