@@ -7,6 +7,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <limits>
 
 namespace {
@@ -82,13 +85,53 @@ private:
     zipFile handle_ = nullptr;
 };
 
-void addEntry(zipFile zip, const ZipEntry& entry, const QByteArray& name)
+struct PackedEntry {
+    QByteArray deflated;  // empty when the entry is stored
+    uLong crc = 0;
+};
+
+PackedEntry pack(const ZipEntry& entry)
 {
-    if (entry.data.size() > kMaxEntryBytes)
-        throw ZipError(QStringLiteral("The entry \"%1\" is too large for the archive.").arg(entry.name));
-    const QByteArray deflated = deflateIfSmaller(entry.data);
-    const bool stored = deflated.isEmpty();
-    const QByteArray& payload = stored ? entry.data : deflated;
+    PackedEntry packed;
+    packed.deflated = deflateIfSmaller(entry.data);
+    packed.crc = crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
+                         static_cast<z_size_t>(entry.data.size()));
+    return packed;
+}
+
+// Compression is nearly all the time a save takes, and entries compress independently.
+std::vector<PackedEntry> packAll(const std::vector<const ZipEntry*>& entries)
+{
+    std::vector<PackedEntry> packed(entries.size());
+    std::vector<std::exception_ptr> errors(entries.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < entries.size(); i = next++) {
+            try {
+                packed[i] = pack(*entries[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < entries.size(); ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+    return packed;
+}
+
+void addEntry(zipFile zip, const ZipEntry& entry, const QByteArray& name, const PackedEntry& packed)
+{
+    const bool stored = packed.deflated.isEmpty();
+    const QByteArray& payload = stored ? entry.data : packed.deflated;
 
     zip_fileinfo info{};
     info.dosDate = dosDateTime(entry.modified);
@@ -105,9 +148,7 @@ void addEntry(zipFile zip, const ZipEntry& entry, const QByteArray& name)
         && zipWriteInFileInZip(zip, payload.constData(), static_cast<unsigned>(payload.size()))
                != ZIP_OK)
         throw ZipError(QStringLiteral("The entry \"%1\" could not be written.").arg(entry.name));
-    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
-                            static_cast<uInt>(entry.data.size()));
-    if (zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(entry.data.size()), crc) != ZIP_OK)
+    if (zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(entry.data.size()), packed.crc) != ZIP_OK)
         throw ZipError(QStringLiteral("The entry \"%1\" could not be finished.").arg(entry.name));
 }
 
@@ -126,14 +167,21 @@ QByteArray writeZipArchive(std::vector<ZipEntry> entries)
             throw ZipError(QStringLiteral("An archive entry needs a name of 1 to 65535 bytes."));
         if (i > 0 && ordered[i].first == ordered[i - 1].first)
             throw ZipError(QStringLiteral("The archive would hold \"%1\" twice.").arg(ordered[i].second->name));
+        if (ordered[i].second->data.size() > kMaxEntryBytes)
+            throw ZipError(QStringLiteral("The entry \"%1\" is too large for the archive.").arg(ordered[i].second->name));
     }
+    std::vector<const ZipEntry*> sources;
+    sources.reserve(ordered.size());
+    for (const auto& item : ordered)
+        sources.push_back(item.second);
+    const std::vector<PackedEntry> packed = packAll(sources);
 
     QByteArray archive;
     ZipMemoryStream stream;
     stream.buffer = &archive;
     ZipHandle zip(&stream);
-    for (const auto& [name, entry] : ordered)
-        addEntry(zip.get(), *entry, name);
+    for (size_t i = 0; i < ordered.size(); ++i)
+        addEntry(zip.get(), *ordered[i].second, ordered[i].first, packed[i]);
     zip.close();
     if (stream.failed)
         throw ZipError(QStringLiteral("The archive could not be written."));
