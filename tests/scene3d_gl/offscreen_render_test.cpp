@@ -365,6 +365,67 @@ TEST_F(OffscreenRenderTest, TexturesFollowModeScaleAndWrap)
     }
 }
 
+TEST_F(OffscreenRenderTest, TextureBrightnessAndGammaChangeThePicture)
+{
+    const QSize size(16, 16);
+    struct Case {
+        int grey;
+        float brightness;
+        float gamma;
+        int expected;
+    };
+    const Case cases[] = {
+        {128, 1.0f, 1.0f, 128},
+        {100, 2.0f, 1.0f, 200},
+        {200, 2.0f, 1.0f, 255}, // clamped
+        {64, 1.0f, 2.0f, 128},  // 255 * (64 / 255) ^ (1 / 2)
+        {64, 1.0f, 0.0f, 64},   // gamma 0 leaves the picture as it is
+    };
+    for (const Case& c : cases) {
+        RenderItem square = unlitItem(squareMesh(2.0f), {1, 1, 1, 1});
+        Texture& texture = square.material.material.texture;
+        texture.disabled = false;
+        texture.textureMode = TextureMode::Replace;
+        texture.image = QImage(1, 1, QImage::Format_RGB32);
+        texture.image.fill(qRgb(c.grey, c.grey, c.grey));
+        texture.imageBrightness = c.brightness;
+        texture.imageGamma = c.gamma;
+        const QImage image = renderOffscreen(listWith(square, orthoCamera(1.0f, size)), size, RenderSettings{});
+        EXPECT_NEAR(qGreen(image.pixel(8, 8)), c.expected, 1)
+            << c.grey << " brightness " << c.brightness << " gamma " << c.gamma;
+    }
+}
+
+TEST_F(OffscreenRenderTest, ObjectLinearTexturesMoveWithTheObjectEyeLinearOnesStay)
+{
+    const QSize size(64, 64);
+    for (TextureMapping mapping : {TextureMapping::ObjectLinear, TextureMapping::EyeLinear}) {
+        QImage frames[2];
+        for (int moved = 0; moved < 2; ++moved) {
+            RenderItem square = unlitItem(squareMesh(2.0f), {1, 1, 1, 1});
+            Texture& texture = square.material.material.texture;
+            texture.disabled = false;
+            texture.textureMode = TextureMode::Replace;
+            texture.mappingMode = mapping;
+            texture.image = checker();
+            texture.magFilter = TextureMagFilter::Nearest;
+            texture.minFilter = TextureMinFilter::Nearest;
+            square.model.translate(moved ? 0.5f : 0.0f, 0, 0); // 16 pixels
+            frames[moved] = renderOffscreen(listWith(square, orthoCamera(1.0f, size)), size, RenderSettings{});
+        }
+        for (int x = 4; x < 40; x += 5) {
+            const QRgb still = frames[0].pixel(x, 20);
+            const QRgb sameScreenPoint = frames[1].pixel(x, 20);
+            const QRgb sameObjectPoint = frames[1].pixel(x + 16, 20);
+            if (mapping == TextureMapping::ObjectLinear) {
+                EXPECT_EQ(sameObjectPoint, still) << x;
+            } else {
+                EXPECT_EQ(sameScreenPoint, still) << x;
+            }
+        }
+    }
+}
+
 TEST_F(OffscreenRenderTest, OverlayPaintsOverTheFrameTopDown)
 {
     const QSize size(40, 30);

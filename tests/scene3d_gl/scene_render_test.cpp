@@ -169,6 +169,42 @@ TEST_F(SceneRenderTest, SelectionShaderShowsSolidAndEdges)
     EXPECT_EQ(testing::countColor(image, qRgb(255, 0, 0)), 0) << "not the own material";
 }
 
+TEST_F(SceneRenderTest, FollowsChangesOfTheModel)
+{
+    CubeScene s;
+    const QSize size(96, 96);
+    const int before = testing::countColor(s.render(size), qRgb(255, 0, 0));
+    s.cube->setCubeWidth(1.5f);
+    const int wider = testing::countColor(s.render(size), qRgb(255, 0, 0));
+    EXPECT_GT(wider, before * 5 / 4);
+    s.cube->material().front.diffuse = {0, 1, 0, 1};
+    s.cube->notifyChange();
+    EXPECT_EQ(testing::countColor(s.render(size), qRgb(0, 255, 0)), wider);
+}
+
+TEST_F(SceneRenderTest, GridLinesInTheirColourAndWidth)
+{
+    CubeScene s;
+    s.cube->setVisible(false);
+    s.camera->setPosition({0, 6, 6});
+    auto* grid = add<XYZGrid>(s.scene.root(), "GLXYZGrid1");
+    grid->setLineColor({0, 1, 0, 1});
+    // Three lines each way, far enough apart not to merge.
+    for (auto set : {&XYZGrid::setXMin, &XYZGrid::setZMin})
+        (grid->*set)(-1);
+    for (auto set : {&XYZGrid::setXMax, &XYZGrid::setZMax, &XYZGrid::setXStep, &XYZGrid::setZStep})
+        (grid->*set)(1);
+    const QSize size(96, 96);
+    int previous = 0;
+    for (float width : {1.0f, 3.0f}) {
+        grid->setLineWidth(width);
+        const int green = testing::countColor(s.render(size), qRgb(0, 255, 0));
+        EXPECT_GT(green, previous * 2) << width;
+        previous = green;
+    }
+    EXPECT_GT(previous, 200);
+}
+
 TEST_F(SceneRenderTest, RendersAtIconAndScreenSizes)
 {
     CubeScene s;
