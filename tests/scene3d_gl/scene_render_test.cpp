@@ -49,7 +49,7 @@ struct CubeScene {
 
     QImage render(const QSize& size, const RenderSettings& settings = {}) const
     {
-        return renderOffscreen(buildRenderList(scene, *camera, size), size, settings);
+        return renderScene(scene, *camera, size, settings);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/scene3d/gl/offscreen_render.h"
 
 #include "platform/scene3d/gl/egl_offscreen_context.h"
+#include "platform/scene3d/gl/scene_render_list.h"
 #include "platform/scene3d/gl/scene_renderer.h"
 
 #include <QOpenGLContext>
@@ -45,6 +46,13 @@ QImage renderOffscreen(const RenderList& list, const QSize& size, const RenderSe
     // Lives as long as the shared context, which is never destroyed.
     static SceneRenderer* renderer = new SceneRenderer();
     return renderer->renderToImage(list, size, settings);
+}
+
+QImage renderScene(const Scene& scene, const Camera& camera, const QSize& size,
+    const RenderSettings& settings)
+{
+    checkRenderSize(size);
+    return renderOffscreen(buildRenderList(scene, camera, size), size, settings);
 }
 
 } // namespace orlanda::scene3d
