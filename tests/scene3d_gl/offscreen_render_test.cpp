@@ -443,7 +443,8 @@ TEST_F(OffscreenRenderTest, OverlayPaintsOverTheFrameTopDown)
 
 TEST_F(OffscreenRenderTest, RendersAtIconAndScreenSizes)
 {
-    for (const QSize size : {QSize(96, 96), QSize(1024, 768), QSize(4096, 1), QSize(1, 4096)}) {
+    for (const QSize size : {QSize(96, 96), QSize(1024, 768), QSize(4096, 1), QSize(1, 4096),
+             QSize(4096, 4096)}) {
         RenderItem sphere;
         sphere.mesh = sphereMesh(1.0f, 24, 16);
         RenderList list = listWith(sphere, perspectiveCamera({0, 0, 5}, size));

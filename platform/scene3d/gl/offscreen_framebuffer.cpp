@@ -23,11 +23,19 @@ GLuint makeRenderbuffer(GLenum format, const QSize& size, int samples)
 
 } // namespace
 
+// Multisampled buffers hold every sample: at 4096x4096 with 4 samples that is half a
+// gigabyte of colour and depth. Fewer samples are used as renders grow, so that no render
+// needs more samples than a single-sampled 4096x4096 one has pixels.
+constexpr qint64 kMaxSampleCount = qint64(4096) * 4096;
+
 void OffscreenFramebuffer::bind(const QSize& size, int samples)
 {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = samples > 1 ? std::min(samples, std::max(maxSamples, 1)) : 0;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    while (samples > 1 && pixels * samples > kMaxSampleCount)
+        samples /= 2;
     if (samples <= 1)
         samples = 0;
     if (size != m_size || samples != m_samples || !m_drawFramebuffer) {
@@ -41,7 +49,15 @@ void OffscreenFramebuffer::bind(const QSize& size, int samples)
         m_depthBuffer = makeRenderbuffer(GL_DEPTH24_STENCIL8, size, samples);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
             m_depthBuffer);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Clears earlier errors too: only an allocation failure here matters.
+        bool outOfMemory = false;
+        for (int i = 0; i < 32; ++i) {
+            const GLenum error = glGetError();
+            if (error == GL_NO_ERROR)
+                break;
+            outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+        }
+        if (outOfMemory || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             release();
             throw GlUnavailableError(QStringLiteral(
                 "The off-screen render target of %1x%2 pixels could not be created.")
@@ -84,7 +100,8 @@ QImage OffscreenFramebuffer::read()
     image.mirror(false, true);
     // RGBX ignores the alpha byte; blended objects over an opaque background must still
     // come out opaque, so the picture never carries alpha of its own.
-    return image.convertToFormat(QImage::Format_RGB32);
+    image.convertTo(QImage::Format_RGB32); // in place: no second copy of a large render
+    return image;
 }
 
 void OffscreenFramebuffer::release()
