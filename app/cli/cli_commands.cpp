@@ -1,7 +1,7 @@
 #include "app/cli/cli_command.h"
 
 // Add a subcommand here: declare its run function and append one row.
-
+int runIcoCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 const std::vector<CliCommand>& cliCommands()
@@ -9,6 +9,10 @@ const std::vector<CliCommand>& cliCommands()
     static const std::vector<CliCommand> commands = {
         {"o2d", "info FILE | resave IN OUT",
          "lists a 2D project's canvas and layers, or loads and saves it again", runO2dCommand},
+        {"ico", "info FILE | extract FILE INDEX OUT.png [--mask] | make OUT [--cursor] "
+                "[--hotspot X,Y] PICTURE[:DEPTH]...",
+         "lists the images of an icon or cursor file, extracts one as PNG, or makes a file",
+         runIcoCommand},
     };
     return commands;
 }

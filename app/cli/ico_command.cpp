@@ -1,0 +1,216 @@
+// orlanda-cli ico: lists, extracts and makes icon and cursor files with the icon list.
+#include "app/cli/cli_command.h"
+#include "export/icon_color_reduction.h"
+#include "export/icon_exception.h"
+#include "export/icon_list.h"
+#include "resources/palette_tables.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int usageError = 2;
+
+int usage(QTextStream& err, const QString& problem)
+{
+    err << "orlanda-cli ico: " << problem << '\n'
+        << "usage: orlanda-cli ico info FILE\n"
+        << "       orlanda-cli ico extract FILE INDEX OUT.png [--mask]\n"
+        << "       orlanda-cli ico make OUT [--cursor] [--hotspot X,Y] PICTURE[:DEPTH]...\n";
+    return usageError;
+}
+
+// The format column of the icon import dialog: 32x32x256 colors, 48x48x32 bit.
+QString formatText(const TIconCursorImage& image)
+{
+    const QString size = QStringLiteral("%1x%2x").arg(image.Width()).arg(image.Height());
+    switch (image.PixelKind()) {
+    case ipk8BitGray: return size + QStringLiteral("8 bitGray");
+    case ipk24Bit: return size + QStringLiteral("24 bit");
+    case ipk32Bit: return size + QStringLiteral("32 bit");
+    default: return size + QStringLiteral("%1 colors").arg(image.ColorCount());
+    }
+}
+
+int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 1)
+        return usage(err, QStringLiteral("info takes one file"));
+    TIconCursorList list;
+    list.LoadFromFile(args[0]);
+    const QString name = QFileInfo(args[0]).fileName();
+    for (int i = 0; i < list.Count(); ++i) {
+        const TIconCursorImage& image = list.Items(i);
+        out << name << ';' << formatText(image);
+        if (list.Kind() == ickCursor)
+            out << ";hotspot " << image.Hotspot().x() << ',' << image.Hotspot().y();
+        out << '\n';
+    }
+    return 0;
+}
+
+void savePng(const QImage& picture, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EIconFileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    QImageWriter writer(&file, "png");
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        throw EIconFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, writer.errorString()));
+    }
+    if (!file.commit())
+        throw EIconFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
+{
+    QStringList words = args;
+    const bool mask = words.removeAll(QStringLiteral("--mask")) > 0;
+    if (words.size() != 3)
+        return usage(err, QStringLiteral("extract takes FILE INDEX OUT.png"));
+    bool isNumber = false;
+    const int index = words[1].toInt(&isNumber);
+    if (!isNumber)
+        return usage(err, QStringLiteral("INDEX must be a number"));
+    TIconCursorList list;
+    list.LoadFromFile(words[0]);
+    const TIconCursorImage& image = list.Items(index);
+    savePng(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
+    return 0;
+}
+
+struct PictureArgument {
+    QString fileName;
+    int depth = 32;
+};
+
+// "name.png:8" picks a depth; a colon not followed by a depth belongs to the file name.
+PictureArgument parsePicture(const QString& word)
+{
+    static const QRegularExpression depthSuffix(QStringLiteral("^(.*):(\\d+)$"));
+    const QRegularExpressionMatch match = depthSuffix.match(word);
+    if (match.hasMatch())
+        return {match.captured(1), match.captured(2).toInt()};
+    return {word, 32};
+}
+
+QImage readPicture(const QString& fileName)
+{
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        throw EIconFileError(QStringLiteral("Cannot read picture \"%1\". %2")
+                                 .arg(fileName, reader.errorString()));
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels with alpha 0 become mask pixels; under them the colour bits are black, so that
+// programs that draw with the mask alone see through them too.
+void fillImage(TIconCursorImage& image, const QImage& picture, int depth)
+{
+    QImage mask(picture.size(), QImage::Format_Mono);
+    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mask.fill(0);
+    QImage color = picture;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(color.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) == 0) {
+                mask.setPixel(x, y, 1);
+                if (depth != 32)
+                    row[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    if (depth == 8)
+        color = ReduceToPalette(color, PaletteTable(QStringLiteral("ICOCOLORTABLE256")));
+    image.SetColorBitmap(color);
+    image.SetMaskBitmap(mask);
+}
+
+int runMake(const QStringList& args, QTextStream&, QTextStream& err)
+{
+    QString output;
+    bool cursor = false;
+    bool hasHotspot = false;
+    QPoint hotspot;
+    QList<PictureArgument> pictures;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        if (word == QLatin1String("--cursor")) {
+            cursor = true;
+        } else if (word == QLatin1String("--hotspot")) {
+            static const QRegularExpression point(QStringLiteral("^(\\d+),(\\d+)$"));
+            const QRegularExpressionMatch match =
+                i + 1 < args.size() ? point.match(args[i + 1]) : QRegularExpressionMatch();
+            if (!match.hasMatch())
+                return usage(err, QStringLiteral("--hotspot takes X,Y"));
+            hotspot = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+            hasHotspot = true;
+            ++i;
+        } else if (output.isEmpty()) {
+            output = word;
+        } else {
+            pictures.append(parsePicture(word));
+        }
+    }
+    if (output.isEmpty() || pictures.isEmpty())
+        return usage(err, QStringLiteral("make takes OUT and at least one PICTURE"));
+    if (hasHotspot && !cursor)
+        return usage(err, QStringLiteral("--hotspot needs --cursor"));
+    for (const PictureArgument& picture : pictures) {
+        if (picture.depth != 32 && picture.depth != 24 && picture.depth != 8)
+            return usage(err, QStringLiteral("DEPTH must be 32, 24 or 8"));
+    }
+
+    TIconCursorList list;
+    list.SetKind(cursor ? ickCursor : ickIcon);
+    for (const PictureArgument& argument : pictures) {
+        const QImage picture = readPicture(argument.fileName);
+        const int kind = argument.depth == 32 ? ipk32Bit : argument.depth == 24 ? ipk24Bit
+                                                                               : ipk8Bit;
+        TIconCursorImage& image = list.Add(kind, picture.width(), picture.height());
+        fillImage(image, picture, argument.depth);
+        if (hasHotspot)
+            image.SetHotspot(hotspot.x(), hotspot.y());
+    }
+    list.SaveToFile(output);
+    return 0;
+}
+
+} // namespace
+
+int runIcoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.isEmpty())
+        return usage(err, QStringLiteral("missing subcommand"));
+    const QString& sub = args.front();
+    try {
+        if (sub == QLatin1String("info"))
+            return runInfo(args.mid(1), out, err);
+        if (sub == QLatin1String("extract"))
+            return runExtract(args.mid(1), out, err);
+        if (sub == QLatin1String("make"))
+            return runMake(args.mid(1), out, err);
+    } catch (const EIconException& error) {
+        out.flush();
+        err << error.Message() << '\n';
+        return 1;
+    } catch (const EIconFileError& error) {
+        out.flush();
+        err << error.Message() << '\n';
+        return 1;
+    }
+    return usage(err, QStringLiteral("unknown subcommand '%1'").arg(sub));
+}

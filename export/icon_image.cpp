@@ -1,0 +1,469 @@
+#include "export/icon_image.h"
+
+#include "export/icon_color_reduction.h"
+#include "export/icon_exception.h"
+#include "export/icon_file_io.h"
+#include "export/icon_list.h"
+#include "export/icon_messages.h"
+#include "export/icon_stream_bytes.h"
+#include "resources/palette_tables.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <cstring>
+
+namespace {
+
+const QList<QRgb> maskColorTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+
+QList<QRgb> builtInPalette(TIconPixelKind kind)
+{
+    const int size = IconPaletteSize(kind);
+    QList<QRgb> palette = PaletteTable(IconPaletteTableName(kind)).mid(0, size);
+    // A short table leaves the rest black, as a zeroed palette would.
+    while (palette.size() < size)
+        palette.append(qRgb(0, 0, 0));
+    return palette;
+}
+
+QImage::Format colorFormatOf(TIconPixelKind kind)
+{
+    switch (kind) {
+    case ipk24Bit: return QImage::Format_RGB32;
+    case ipk32Bit: return QImage::Format_ARGB32;
+    default: return QImage::Format_Indexed8;
+    }
+}
+
+} // namespace
+
+TIconCursorImage::TIconCursorImage(TIconCursorList* owner, int kind, int width, int height)
+{
+    CheckOwner(owner);
+    m_owner = owner;
+    Setup(kind, width, height);
+    SetRecordSizeAndOffset(DataSize(), DataOffset());
+}
+
+TIconCursorImage::TIconCursorImage(TIconCursorList* owner, QIODevice& stream,
+                                   qint64 directoryEnd)
+{
+    CheckOwner(owner);
+    m_owner = owner;
+    ReadFromStream(stream, directoryEnd);
+}
+
+TIconCursorImage::~TIconCursorImage() = default;
+
+void TIconCursorImage::CheckOwner(TIconCursorList* owner) const
+{
+    const QString className = owner ? owner->ClassName() : QStringLiteral("nil");
+    if (className != QLatin1String("TIconCursorList"))
+        throw EIconException(IconMessages::InvalidOwner(className));
+}
+
+bool TIconCursorImage::IsValidSize(int kind, int width, int height) const
+{
+    return kind >= 0 && kind < IconPixelKindCount && width >= 2 && width <= 255 && height >= 2
+           && height <= 255;
+}
+
+bool TIconCursorImage::IsValidHeader(int bitCount, int width, int height) const
+{
+    const bool knownDepth =
+        bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
+    // The header's height covers colour and mask rows; division truncates toward zero.
+    const int imageHeight = height / 2;
+    return knownDepth && width >= 2 && width <= 255 && imageHeight >= 2 && imageHeight <= 255;
+}
+
+void TIconCursorImage::SetupMaskBitmap(QImage& bitmap, int width, int height) const
+{
+    if (bitmap.format() != QImage::Format_Mono || bitmap.size() != QSize(width, height))
+        bitmap = QImage(width, height, QImage::Format_Mono);
+    bitmap.setColorTable(maskColorTable);
+}
+
+void TIconCursorImage::SetupColorBitmap(QImage& bitmap, int width, int height) const
+{
+    const QImage::Format format = colorFormatOf(m_pixelKind);
+    if (bitmap.format() != format || bitmap.size() != QSize(width, height))
+        bitmap = QImage(width, height, format);
+    if (ColorCount() > 0)
+        bitmap.setColorTable(builtInPalette(m_pixelKind));
+}
+
+quint32 TIconCursorImage::DataSize() const
+{
+    const int width = Width();
+    const int height = Height();
+    const qint64 xorSize = DibStride(width, IconBitsPerPixel(m_pixelKind)) * height;
+    const qint64 andSize = DibStride(width, 1) * height;
+    return static_cast<quint32>(IconBitmapHeaderSize + 4 * ColorCount() + xorSize + andSize);
+}
+
+quint32 TIconCursorImage::DataOffset() const
+{
+    const int count = m_owner->Count();
+    const int index = m_owner->IndexOf(this);
+    // An image not (yet) in its owner's list is placed as if appended.
+    const int entries = index < 0 ? count + 1 : count;
+    const int before = index < 0 ? count : index;
+    quint64 offset = IconFileHeaderSize + IconDirEntrySize * entries;
+    for (int i = 0; i < before; ++i)
+        offset += m_owner->Items(i).DataSize();
+    return static_cast<quint32>(offset);
+}
+
+void TIconCursorImage::Changed() { UpdateIcon(); }
+
+int TIconCursorImage::ColorCount() const { return IconPaletteSize(m_pixelKind); }
+
+void TIconCursorImage::Setup(int kind, int width, int height)
+{
+    if (!IsValidSize(kind, width, height))
+        throw EIconException(IconMessages::InvalidSize(width, height));
+    m_pixelKind = static_cast<TIconPixelKind>(kind);
+    QImage mask;
+    SetupMaskBitmap(mask, width, height);
+    mask.fill(1);
+    QImage color;
+    SetupColorBitmap(color, width, height);
+    color.fill(0);
+    m_maskBitmap = mask;
+    m_colorBitmap = color;
+    UpdateIcon();
+    m_dirEntry.Width = static_cast<std::uint8_t>(width);
+    m_dirEntry.Height = static_cast<std::uint8_t>(height);
+    m_dirEntry.ColorCount =
+        static_cast<std::uint8_t>(m_pixelKind <= ipk4Bit ? ColorCount() : 0);
+    m_dirEntry.PlanesOrHotspotX = 0;
+    m_dirEntry.BitCountOrHotspotY = 0;
+}
+
+int TIconCursorImage::IndexOfColor(QRgb color) const
+{
+    const QList<QRgb> table = m_colorBitmap.colorTable();
+    for (int i = 0; i < ColorCount() && i < table.size(); ++i) {
+        if (qRgb(qRed(table[i]), qGreen(table[i]), qBlue(table[i]))
+            == qRgb(qRed(color), qGreen(color), qBlue(color)))
+            return i;
+    }
+    return -1;
+}
+
+int TIconCursorImage::CountColor(QRgb color) const
+{
+    const QRgb wanted = color & 0x00ffffffu;
+    int count = 0;
+    if (m_colorBitmap.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> table = m_colorBitmap.colorTable();
+        bool matches[256] = {};
+        for (int i = 0; i < table.size() && i < 256; ++i)
+            matches[i] = (table[i] & 0x00ffffffu) == wanted;
+        for (int y = 0; y < Height(); ++y) {
+            const uchar* row = m_colorBitmap.constScanLine(y);
+            for (int x = 0; x < Width(); ++x)
+                count += matches[row[x]];
+        }
+        return count;
+    }
+    for (int y = 0; y < Height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(m_colorBitmap.constScanLine(y));
+        for (int x = 0; x < Width(); ++x)
+            count += (row[x] & 0x00ffffffu) == wanted;
+    }
+    return count;
+}
+
+void TIconCursorImage::UpdateIcon() { m_iconPictureStale = true; }
+
+void TIconCursorImage::Draw(QPainter& canvas, int x, int y) const
+{
+    canvas.drawImage(QPoint(x, y), ToImage());
+}
+
+void TIconCursorImage::WriteDirEntry(QIODevice& stream)
+{
+    SetRecordSizeAndOffset(DataSize(), DataOffset());
+    char record[IconDirEntrySize];
+    PutDirEntry(record, m_dirEntry);
+    WriteAll(stream, record, sizeof record);
+}
+
+void TIconCursorImage::WriteImageData(QIODevice& stream) const
+{
+    const int width = Width();
+    const int height = Height();
+    const int bits = IconBitsPerPixel(m_pixelKind);
+    const qint64 xorStride = DibStride(width, bits);
+    const qint64 andStride = DibStride(width, 1);
+    const int colors = ColorCount();
+
+    QByteArray block(DataSize(), '\0');
+    char* out = block.data();
+    PutU32(out + 0, IconBitmapHeaderSize);
+    PutU32(out + 4, static_cast<quint32>(width));
+    PutU32(out + 8, static_cast<quint32>(m_maskBitmap.height() + height));
+    PutU16(out + 12, 1);
+    PutU16(out + 14, static_cast<quint16>(bits));
+    PutU32(out + 20, static_cast<quint32>((xorStride + andStride) * height));
+    PutU32(out + 32, static_cast<quint32>(colors));
+    // Compression, resolutions and important colours stay 0.
+    char* at = out + IconBitmapHeaderSize;
+    for (int i = 0; i < colors; ++i, at += 4) {
+        const QRgb color = PaletteColor(i);
+        at[0] = static_cast<char>(qBlue(color));
+        at[1] = static_cast<char>(qGreen(color));
+        at[2] = static_cast<char>(qRed(color));
+    }
+
+    // Bottom-up rows; padding bytes stay 0.
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uchar*>(at + (height - 1 - y) * xorStride);
+        const uchar* line = m_colorBitmap.constScanLine(y);
+        switch (m_pixelKind) {
+        case ipk1Bit:
+            for (int x = 0; x < width; ++x)
+                row[x >> 3] |= static_cast<uchar>((line[x] & 1) << (7 - (x & 7)));
+            break;
+        case ipk4Bit:
+            for (int x = 0; x < width; ++x)
+                row[x >> 1] |= static_cast<uchar>((line[x] & 15) << ((x & 1) ? 0 : 4));
+            break;
+        case ipk8Bit:
+        case ipk8BitGray: std::memcpy(row, line, width); break;
+        case ipk24Bit: {
+            const auto* pixels = reinterpret_cast<const QRgb*>(line);
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<uchar>(qBlue(pixels[x]));
+                row[3 * x + 1] = static_cast<uchar>(qGreen(pixels[x]));
+                row[3 * x + 2] = static_cast<uchar>(qRed(pixels[x]));
+            }
+            break;
+        }
+        case ipk32Bit: {
+            const auto* pixels = reinterpret_cast<const QRgb*>(line);
+            for (int x = 0; x < width; ++x) {
+                row[4 * x] = static_cast<uchar>(qBlue(pixels[x]));
+                row[4 * x + 1] = static_cast<uchar>(qGreen(pixels[x]));
+                row[4 * x + 2] = static_cast<uchar>(qRed(pixels[x]));
+                row[4 * x + 3] = static_cast<uchar>(qAlpha(pixels[x]));
+            }
+            break;
+        }
+        }
+    }
+    at += xorStride * height;
+
+    // A mono QImage row is already a padded, most-significant-bit-first mask row.
+    const int maskBytes = (width + 7) / 8;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(at + (height - 1 - y) * andStride, m_maskBitmap.constScanLine(y), maskBytes);
+    // Bits past the width in the last byte are padding: written as 0.
+    if (width % 8 != 0) {
+        const auto keep = static_cast<uchar>(0xff << (8 - width % 8));
+        for (int y = 0; y < height; ++y)
+            at[y * andStride + maskBytes - 1] = static_cast<char>(
+                static_cast<uchar>(at[y * andStride + maskBytes - 1]) & keep);
+    }
+    WriteAll(stream, block.constData(), block.size());
+}
+
+void TIconCursorImage::SaveImageToFile(const QString& fileName) const
+{
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::WriteOnly);
+    char header[IconFileHeaderSize];
+    PutU16(header, 0);
+    PutU16(header + 2, IsCursor() ? 2 : 1);
+    PutU16(header + 4, 1);
+    WriteAll(stream, header, sizeof header);
+    TIconDirEntry entry = m_dirEntry;
+    entry.BytesInRes = DataSize();
+    entry.ImageOffset = IconFileHeaderSize + IconDirEntrySize;
+    char record[IconDirEntrySize];
+    PutDirEntry(record, entry);
+    WriteAll(stream, record, sizeof record);
+    WriteImageData(stream);
+    WriteIconFileAtomically(fileName, bytes);
+}
+
+void TIconCursorImage::SetAlpha(int x, int y, int alpha)
+{
+    if (m_pixelKind != ipk32Bit)
+        throw EIconException(IconMessages::NoTransparentPixels());
+    if (x < 0 || x >= Width() || y < 0 || y >= Height())
+        throw EIconException(IconMessages::InvalidTransparentPixel(x, y));
+    auto* row = reinterpret_cast<QRgb*>(m_colorBitmap.scanLine(y));
+    row[x] = (row[x] & 0x00ffffffu) | (static_cast<QRgb>(alpha & 0xff) << 24);
+    Changed();
+}
+
+void TIconCursorImage::SetHotspot(int x, int y)
+{
+    if (x < 0 || x >= Width() || y < 0 || y >= Height())
+        return;
+    m_dirEntry.PlanesOrHotspotX = static_cast<std::uint16_t>(x);
+    m_dirEntry.BitCountOrHotspotY = static_cast<std::uint16_t>(y);
+}
+
+QRgb TIconCursorImage::PaletteColor(int index) const
+{
+    if (index < 0 || index >= ColorCount())
+        throw EIconException(IconMessages::PaletteIndexOutOfRange(index));
+    const QList<QRgb> table = m_colorBitmap.colorTable();
+    const QRgb color = index < table.size() ? table[index] : qRgb(0, 0, 0);
+    return color | 0xff000000u;
+}
+
+bool TIconCursorImage::IsIcon() const { return m_owner->Kind() == ickIcon; }
+
+bool TIconCursorImage::IsCursor() const { return m_owner->Kind() == ickCursor; }
+
+void TIconCursorImage::Assign(const TIconCursorImage& source)
+{
+    if (&source == this)
+        return;
+    m_dirEntry = source.m_dirEntry;
+    m_pixelKind = source.m_pixelKind;
+    m_colorBitmap = source.m_colorBitmap;
+    m_maskBitmap = source.m_maskBitmap;
+    Changed();
+}
+
+void TIconCursorImage::SetColorBitmap(const QImage& picture)
+{
+    if (picture.size() != m_colorBitmap.size())
+        throw EIconException(IconMessages::InvalidSize(picture.width(), picture.height()));
+    QImage converted = picture;
+    NormaliseColorBitmap(converted);
+    m_colorBitmap = converted;
+    Changed();
+}
+
+void TIconCursorImage::EditColorBitmap(const std::function<void(QImage&)>& edit)
+{
+    QImage work = m_colorBitmap;
+    edit(work);
+    SetColorBitmap(work);
+}
+
+void TIconCursorImage::SetMaskBitmap(const QImage& picture)
+{
+    if (picture.size() != m_maskBitmap.size())
+        throw EIconException(IconMessages::InvalidSize(picture.width(), picture.height()));
+    QImage mask;
+    if (picture.format() == QImage::Format_Mono && picture.colorTable() == maskColorTable) {
+        mask = picture;
+    } else {
+        const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+        SetupMaskBitmap(mask, picture.width(), picture.height());
+        for (int y = 0; y < source.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            uchar* out = mask.scanLine(y);
+            std::memset(out, 0, mask.bytesPerLine());
+            for (int x = 0; x < source.width(); ++x) {
+                if (qGray(in[x]) >= 128)
+                    out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+            }
+        }
+    }
+    m_maskBitmap = mask;
+    Changed();
+}
+
+void TIconCursorImage::EditMaskBitmap(const std::function<void(QImage&)>& edit)
+{
+    QImage work = m_maskBitmap;
+    edit(work);
+    SetMaskBitmap(work);
+}
+
+void TIconCursorImage::NormaliseColorBitmap(QImage& picture) const
+{
+    switch (m_pixelKind) {
+    case ipk32Bit:
+        if (picture.format() != QImage::Format_ARGB32)
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+        return;
+    case ipk24Bit:
+        if (picture.format() != QImage::Format_RGB32) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    row[x] |= 0xff000000u;
+            }
+            picture.reinterpretAsFormat(QImage::Format_RGB32);
+        }
+        return;
+    default: break;
+    }
+
+    const int colors = ColorCount();
+    const bool indexed = picture.format() == QImage::Format_Indexed8
+                         || picture.format() == QImage::Format_Mono
+                         || picture.format() == QImage::Format_MonoLSB;
+    if (indexed && picture.colorCount() > 0 && picture.colorCount() <= colors) {
+        // A paletted picture brings its own palette, padded with black to the kind's size.
+        if (picture.format() != QImage::Format_Indexed8)
+            picture = picture.convertToFormat(QImage::Format_Indexed8);
+        QList<QRgb> table = picture.colorTable();
+        const int used = static_cast<int>(table.size());
+        while (table.size() < colors)
+            table.append(qRgb(0, 0, 0));
+        picture.setColorTable(table);
+        for (int y = 0; y < picture.height(); ++y) {
+            uchar* row = picture.scanLine(y);
+            for (int x = 0; x < picture.width(); ++x) {
+                if (row[x] >= used)
+                    row[x] = 0;
+            }
+        }
+        return;
+    }
+    QList<QRgb> palette = m_colorBitmap.colorTable();
+    if (palette.size() != colors)
+        palette = builtInPalette(m_pixelKind);
+    picture = ReduceToPalette(picture, palette);
+}
+
+QImage TIconCursorImage::ToImage() const
+{
+    if (!m_iconPictureStale)
+        return m_iconPicture;
+    QImage picture = m_colorBitmap.convertToFormat(QImage::Format_ARGB32);
+    bool useAlpha = false;
+    if (m_pixelKind == ipk32Bit) {
+        for (int y = 0; y < picture.height() && !useAlpha; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(row[x]) != 0) {
+                    useAlpha = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!useAlpha) {
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            const uchar* mask = m_maskBitmap.constScanLine(y);
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool transparent = mask[x >> 3] & (0x80 >> (x & 7));
+                row[x] = (row[x] & 0x00ffffffu) | (transparent ? 0u : 0xff000000u);
+            }
+        }
+    }
+    m_iconPicture = picture;
+    m_iconPictureStale = false;
+    return picture;
+}
+
+void TIconCursorImage::SetRecordSizeAndOffset(quint32 dataSize, quint32 dataOffset)
+{
+    m_dirEntry.BytesInRes = dataSize;
+    m_dirEntry.ImageOffset = dataOffset;
+}

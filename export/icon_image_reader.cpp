@@ -1,0 +1,182 @@
+// Reading one image of an icon or cursor file: the stored bits are decoded directly into the
+// colour bitmap and the mask. Every size and offset is checked against the entry's bytes
+// before anything is read or allocated from it.
+#include "export/icon_exception.h"
+#include "export/icon_image.h"
+#include "export/icon_messages.h"
+#include "export/icon_stream_bytes.h"
+
+#include <QIODevice>
+#include <cstring>
+
+namespace {
+
+// Leaves the stream right after the directory record whatever happens, so that the next
+// record is read from the right place.
+class StreamPositionRestorer {
+public:
+    StreamPositionRestorer(QIODevice& stream, qint64 position) : m_stream(stream), m_at(position)
+    {
+    }
+    ~StreamPositionRestorer() { m_stream.seek(m_at); }
+
+private:
+    QIODevice& m_stream;
+    qint64 m_at;
+};
+
+[[noreturn]] void throwCorrupt() { throw EIconException(IconMessages::CorruptFile()); }
+
+TIconPixelKind kindOfBitCount(int bitCount)
+{
+    switch (bitCount) {
+    case 1: return ipk1Bit;
+    case 4: return ipk4Bit;
+    case 8: return ipk8Bit;
+    case 24: return ipk24Bit;
+    default: return ipk32Bit;
+    }
+}
+
+QImage decodeColorBits(const char* bits, qint64 stride, int width, int height,
+                       TIconPixelKind kind, const QList<QRgb>& palette)
+{
+    QImage picture;
+    switch (kind) {
+    case ipk24Bit: picture = QImage(width, height, QImage::Format_RGB32); break;
+    case ipk32Bit: picture = QImage(width, height, QImage::Format_ARGB32); break;
+    default:
+        picture = QImage(width, height, QImage::Format_Indexed8);
+        picture.setColorTable(palette);
+        break;
+    }
+    for (int y = 0; y < height; ++y) {
+        // Rows are stored bottom-up.
+        const auto* row = reinterpret_cast<const uchar*>(bits + (height - 1 - y) * stride);
+        uchar* line = picture.scanLine(y);
+        switch (kind) {
+        case ipk1Bit:
+            for (int x = 0; x < width; ++x)
+                line[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            break;
+        case ipk4Bit:
+            for (int x = 0; x < width; ++x)
+                line[x] = (x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4);
+            break;
+        case ipk24Bit: {
+            auto* pixels = reinterpret_cast<QRgb*>(line);
+            for (int x = 0; x < width; ++x)
+                pixels[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            break;
+        }
+        case ipk32Bit: {
+            auto* pixels = reinterpret_cast<QRgb*>(line);
+            for (int x = 0; x < width; ++x)
+                pixels[x] = qRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
+            break;
+        }
+        default: std::memcpy(line, row, width); break;
+        }
+    }
+    return picture;
+}
+
+// Writers that leave the AND mask out of a 32-bit image rely on alpha alone: a pixel is
+// transparent exactly where its alpha is 0.
+void maskFromAlpha(const QImage& color, QImage& mask)
+{
+    for (int y = 0; y < color.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(color.constScanLine(y));
+        uchar* line = mask.scanLine(y);
+        std::memset(line, 0, mask.bytesPerLine());
+        for (int x = 0; x < color.width(); ++x) {
+            if (qAlpha(pixels[x]) == 0)
+                line[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        }
+    }
+}
+
+} // namespace
+
+void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
+{
+    const qint64 recordAt = stream.pos();
+    StreamPositionRestorer restorer(stream, recordAt + IconDirEntrySize);
+
+    char record[IconDirEntrySize];
+    if (stream.read(record, IconDirEntrySize) != IconDirEntrySize)
+        throwCorrupt();
+    TIconDirEntry entry = GetDirEntry(record);
+
+    // 64-bit sums: offset + size cannot wrap.
+    const qint64 dataStart = entry.ImageOffset;
+    const qint64 dataSize = entry.BytesInRes;
+    if (dataStart < directoryEnd || dataStart + dataSize > stream.size()
+        || dataSize < IconBitmapHeaderSize)
+        throwCorrupt();
+    if (!stream.seek(dataStart))
+        throwCorrupt();
+    // Bounded by the stream's size, checked above.
+    const QByteArray block = stream.read(dataSize);
+    if (block.size() != dataSize)
+        throwCorrupt();
+    const char* data = block.constData();
+
+    const std::int32_t headerWidth = GetI32(data + 4);
+    const std::int32_t headerHeight = GetI32(data + 8);
+    const int bitCount = GetU16(data + 14);
+    const std::uint32_t compression = GetU32(data + 16);
+    const std::uint32_t colorsUsed = GetU32(data + 32);
+    if (!IsValidHeader(bitCount, headerWidth, headerHeight)) {
+        if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
+            throw EIconException(IconMessages::InvalidColorDepth(bitCount));
+        throw EIconException(IconMessages::InvalidSize(headerWidth, headerHeight));
+    }
+    // Run-length and bit-field images are not icon data.
+    if (compression != 0)
+        throwCorrupt();
+
+    const int width = headerWidth;
+    const int height = headerHeight / 2;
+    const TIconPixelKind kind = kindOfBitCount(bitCount);
+    const int paletteSize = IconPaletteSize(kind);
+    // A shorter colour table (colours used below 2^bits) is honoured; entries it leaves out
+    // read as black. Larger counts are clamped to 2^bits.
+    const int storedColors =
+        colorsUsed != 0 && colorsUsed < static_cast<std::uint32_t>(paletteSize)
+            ? static_cast<int>(colorsUsed)
+            : paletteSize;
+    const qint64 xorStart = IconBitmapHeaderSize + 4 * qint64(storedColors);
+    const qint64 xorStride = DibStride(width, bitCount);
+    const qint64 andStart = xorStart + xorStride * height;
+    const qint64 andStride = DibStride(width, 1);
+    if (andStart > dataSize)
+        throwCorrupt();
+    const bool hasMask = andStart + andStride * height <= dataSize;
+    if (!hasMask && kind != ipk32Bit)
+        throwCorrupt();
+
+    QList<QRgb> palette(paletteSize, qRgb(0, 0, 0));
+    for (int i = 0; i < storedColors; ++i) {
+        const auto* color = reinterpret_cast<const uchar*>(data + IconBitmapHeaderSize + 4 * i);
+        palette[i] = qRgb(color[2], color[1], color[0]);
+    }
+
+    m_pixelKind = kind;
+    m_colorBitmap = decodeColorBits(data + xorStart, xorStride, width, height, kind, palette);
+    SetupMaskBitmap(m_maskBitmap, width, height);
+    if (hasMask) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(m_maskBitmap.scanLine(y), data + andStart + (height - 1 - y) * andStride,
+                        andStride);
+    } else {
+        maskFromAlpha(m_colorBitmap, m_maskBitmap);
+    }
+
+    // The bitmaps follow the bitmap header; a record that disagrees is brought in line so
+    // that the file this image is written to agrees with itself.
+    entry.Width = static_cast<std::uint8_t>(width);
+    entry.Height = static_cast<std::uint8_t>(height);
+    m_dirEntry = entry;
+    UpdateIcon();
+}

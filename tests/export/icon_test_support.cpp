@@ -1,0 +1,75 @@
+#include "tests/export/icon_test_support.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+QImage PatternPicture(int width, int height, bool withAlpha)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int alpha = withAlpha ? (x * 7 + y * 13) % 256 : 255;
+            picture.setPixel(x, y, qRgba(x * 255 / width, y * 255 / height, (x ^ y) & 255, alpha));
+        }
+    }
+    return picture;
+}
+
+QString LoadBytes(TIconCursorList& list, const QByteArray& bytes)
+{
+    try {
+        list.LoadFromBuffer(bytes);
+    } catch (const EIconException& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
+               QByteArray* err)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted(30000))
+        return -1;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString PythonWithPillow()
+{
+    // Debian's interpreter is the one that sees python3-pil; another may come first on PATH.
+    static const QString found = [] {
+        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
+                                         QStandardPaths::findExecutable("python3")}) {
+            if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable()
+                && RunProgram(candidate, {"-c", "import PIL.IcoImagePlugin"}) == 0)
+                return candidate;
+        }
+        return QString();
+    }();
+    return found;
+}
+
+QString ToolPath(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+QString ImageMagickConvert()
+{
+    // Debian's own binary first: a wrapper of the same name may come first on PATH.
+    for (const QString& candidate : {QStringLiteral("/usr/bin/convert-im6.q16"),
+                                     QStringLiteral("/usr/bin/convert")}) {
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return QStandardPaths::findExecutable("convert");
+}
