@@ -7,6 +7,7 @@
 #include "export/icon_stream_bytes.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -81,7 +82,7 @@ QImage decodeColorBits(const char* bits, qint64 stride, int width, int height,
     return picture;
 }
 
-// Writers that leave the AND mask out of a 32-bit image rely on alpha alone: a pixel is
+// Writers that leave the AND mask out of a 32-bit image (or cut it short) rely on alpha alone: a pixel is
 // transparent exactly where its alpha is 0.
 void maskFromAlpha(const QImage& color, QImage& mask)
 {
@@ -152,9 +153,8 @@ void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
     const qint64 andStride = DibStride(width, 1);
     if (andStart > dataSize)
         throwCorrupt();
-    const bool hasMask = andStart + andStride * height <= dataSize;
-    if (!hasMask && kind != ipk32Bit)
-        throwCorrupt();
+    const qint64 andSize = andStride * height;
+    const qint64 andStored = std::min(andSize, dataSize - andStart);
 
     QList<QRgb> palette(paletteSize, qRgb(0, 0, 0));
     for (int i = 0; i < storedColors; ++i) {
@@ -165,12 +165,16 @@ void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
     m_pixelKind = kind;
     m_colorBitmap = decodeColorBits(data + xorStart, xorStride, width, height, kind, palette);
     SetupMaskBitmap(m_maskBitmap, width, height);
-    if (hasMask) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(m_maskBitmap.scanLine(y), data + andStart + (height - 1 - y) * andStride,
-                        andStride);
-    } else {
+    if (andStored < andSize && kind == ipk32Bit) {
         maskFromAlpha(m_colorBitmap, m_maskBitmap);
+    } else {
+        // Some writers store fewer mask bytes than the padded rows need (unpadded rows, or
+        // none at all); what is missing reads as opaque.
+        QByteArray rows(andSize, '\0');
+        std::memcpy(rows.data(), data + andStart, andStored);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(m_maskBitmap.scanLine(y),
+                        rows.constData() + (height - 1 - y) * andStride, andStride);
     }
 
     // The bitmaps follow the bitmap header; a record that disagrees is brought in line so

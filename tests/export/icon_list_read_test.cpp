@@ -111,9 +111,6 @@ TEST(IconListRead, DamagedFilesGiveTheirMessage)
          [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 16, 1); }, corrupt, 1},
         {"colour bits past the entry",
          [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 200); }, corrupt, 1},
-        {"8-bit mask cut short",
-         [](QByteArray& b) { SetU32(b, RecordAt(1) + 8, U32At(b, RecordAt(1) + 8) - 1); },
-         corrupt, 1},
         {"both entries damaged",
          [](QByteArray& b) {
              SetU16(b, BlockAt(b, 0) + 14, 16);
@@ -183,6 +180,32 @@ TEST(IconListRead, MissingOrShortMaskOf32BitImageComesFromAlpha)
     SetU32(cut, RecordAt(0) + 8, withoutMask - 1);
     TIconCursorList read;
     EXPECT_EQ(LoadBytes(read, cut), collected({IconMessages::CorruptFile()}));
+}
+
+TEST(IconListRead, MissingMaskRowsOfOtherDepthsAreOpaque)
+{
+    // A 16-pixel-wide 8-bit image stores 4 mask bytes per row; some writers store 2, or none.
+    TIconCursorList written;
+    written.Add(ipk8Bit, 16, 4).SetColorBitmap(PatternPicture(16, 4, false));
+    const QByteArray full = written.SaveToBuffer(); // every mask bit set
+    const quint32 withoutMask = written.Items(0).DataSize() - 16;
+    for (quint32 stored : {0u, 8u, 15u}) {
+        SCOPED_TRACE(stored);
+        QByteArray bytes = full.left(22 + withoutMask + stored);
+        SetU32(bytes, RecordAt(0) + 8, withoutMask + stored);
+        TIconCursorList read;
+        ASSERT_EQ(LoadBytes(read, bytes), QString());
+        EXPECT_EQ(read.Items(0).ColorBitmap(), written.Items(0).ColorBitmap());
+        // Stored rows are bottom-up: 8 bytes are the two bottom rows, 15 leave one byte out.
+        const QImage& mask = read.Items(0).MaskBitmap();
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const qsizetype byte = (3 - y) * 4 + x / 8;
+                EXPECT_EQ(mask.pixelIndex(x, y), byte < qsizetype(stored) ? 1 : 0)
+                    << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(IconListRead, ShortColorTableIsHonouredAndOtherEntriesReadBlack)

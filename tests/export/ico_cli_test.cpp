@@ -1,0 +1,213 @@
+// orlanda-cli ico: what a user sees and gets from info, extract and make.
+#include "export/icon_messages.h"
+#include "tests/export/icon_test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliResult {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliResult runCli(const QStringList& args)
+{
+    QByteArray out, err;
+    const int code = RunProgram(ORLANDA_CLI, QStringList{"ico"} + args, &out, &err);
+    return {code, QString::fromUtf8(out), QString::fromUtf8(err)};
+}
+
+class IcoCli : public testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString savePicture(const QString& name, const QImage& picture) const
+    {
+        EXPECT_TRUE(picture.save(path(name)));
+        return path(name);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(IcoCli, InfoListsImagesAsTheImportDialogDoes)
+{
+    TIconCursorList list;
+    list.Add(ipk4Bit, 16, 16);
+    list.Add(ipk8Bit, 32, 32);
+    list.Add(ipk32Bit, 48, 48);
+    list.Add(ipk24Bit, 20, 24);
+    list.Add(ipk1Bit, 2, 2);
+    list.SaveToFile(path("three.ico"));
+    const CliResult icon = runCli({"info", path("three.ico")});
+    EXPECT_EQ(icon.exitCode, 0) << icon.err.toStdString();
+    EXPECT_EQ(icon.out, "three.ico;16x16x16 colors\n"
+                        "three.ico;32x32x256 colors\n"
+                        "three.ico;48x48x32 bit\n"
+                        "three.ico;20x24x24 bit\n"
+                        "three.ico;2x2x2 colors\n");
+
+    list.SetKind(ickCursor);
+    list.Items(2).SetHotspot(47, 1);
+    list.SaveToFile(path("three.cur"));
+    const CliResult cursor = runCli({"info", path("three.cur")});
+    EXPECT_EQ(cursor.out.split('\n')[2], "three.cur;48x48x32 bit;hotspot 47,1");
+}
+
+TEST_F(IcoCli, ErrorsExitWithTheListsMessage)
+{
+    TIconCursorList list;
+    list.Add(ipk32Bit, 16, 16);
+    list.Add(ipk32Bit, 32, 32);
+    QByteArray bytes = list.SaveToBuffer();
+    SetU32(bytes, RecordAt(1) + 12, 0x7fff0000);
+    QFile damaged(path("damaged.ico"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+    QFile text(path("text.ico"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an icon at all");
+    text.close();
+
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"info", path("text.ico")}, IconMessages::InvalidHeader()},
+        {{"info", path("damaged.ico")},
+         IconMessages::SomeIconsNotLoaded() + "\r\n" + IconMessages::CorruptFile() + "\r\n"},
+        {{"extract", path("damaged.ico"), "0", path("x.png")},
+         IconMessages::SomeIconsNotLoaded() + "\r\n" + IconMessages::CorruptFile() + "\r\n"},
+        {{"info", path("missing.ico")}, "Cannot open file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("x.png")));
+}
+
+TEST_F(IcoCli, ExtractWritesThePictureOrItsMask)
+{
+    TIconCursorList list;
+    TIconCursorImage& rgba = list.Add(ipk32Bit, 8, 8);
+    rgba.SetColorBitmap(PatternPicture(8, 8, true));
+    TIconCursorImage& paletted = list.Add(ipk4Bit, 6, 4);
+    QImage mask(6, 4, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    mask.setPixel(5, 0, qRgb(255, 255, 255));
+    paletted.SetMaskBitmap(mask);
+    paletted.EditColorBitmap([](QImage& bitmap) { bitmap.fill(9); });
+    list.SaveToFile(path("two.ico"));
+
+    ASSERT_EQ(runCli({"extract", path("two.ico"), "0", path("rgba.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(path("rgba.png")).convertToFormat(QImage::Format_ARGB32),
+              PatternPicture(8, 8, true));
+
+    ASSERT_EQ(runCli({"extract", path("two.ico"), "1", path("pal.png")}).exitCode, 0);
+    const QImage picture = QImage(path("pal.png")).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(picture.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(picture.pixel(5, 0)), 0);
+
+    ASSERT_EQ(runCli({"extract", path("two.ico"), "1", path("mask.png"), "--mask"}).exitCode, 0);
+    const QImage maskPicture = QImage(path("mask.png")).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(maskPicture.pixel(5, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(maskPicture.pixel(0, 0), qRgb(0, 0, 0));
+
+    const CliResult outside = runCli({"extract", path("two.ico"), "2", path("no.png")});
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_TRUE(outside.err.contains(IconMessages::IndexOutOfBounds(2))) << outside.err.toStdString();
+}
+
+TEST_F(IcoCli, MakeWritesOneImagePerPictureAtItsDepth)
+{
+    QImage picture = PatternPicture(24, 16, true);
+    picture.setPixel(3, 2, qRgba(200, 100, 50, 0));
+    const QString source = savePicture("p.png", picture);
+    const CliResult made = runCli({"make", path("out.ico"), source, source + ":24",
+                                   source + ":8", source + ":32"});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+    TIconCursorList list;
+    list.LoadFromFile(path("out.ico"));
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Kind(), ickIcon);
+    const int kinds[] = {ipk32Bit, ipk24Bit, ipk8Bit, ipk32Bit};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TIconCursorImage& image = list.Items(i);
+        EXPECT_EQ(image.PixelKind(), kinds[i]);
+        EXPECT_EQ(image.Width(), 24);
+        EXPECT_EQ(image.Height(), 16);
+        // Only the pixel with alpha 0 is masked.
+        EXPECT_EQ(image.MaskBitmap().pixelIndex(3, 2), 1);
+        EXPECT_EQ(image.MaskBitmap().pixelIndex(4, 2), 0);
+    }
+    EXPECT_EQ(list.Items(0).ColorBitmap(), picture);
+    EXPECT_EQ(list.Items(1).ColorBitmap().pixel(4, 2), picture.pixel(4, 2) | 0xff000000);
+    // Under the masked pixel the lower depths store black.
+    EXPECT_EQ(list.Items(1).ColorBitmap().pixel(3, 2), qRgb(0, 0, 0));
+    // 8 bit: the nearest colour of the fixed palette; pure red is in it.
+    const QImage red = [] {
+        QImage p(4, 4, QImage::Format_RGB32);
+        p.fill(qRgb(250, 5, 5));
+        return p;
+    }();
+    ASSERT_EQ(runCli({"make", path("red.ico"), savePicture("red.png", red) + ":8"}).exitCode, 0);
+    list.LoadFromFile(path("red.ico"));
+    EXPECT_EQ(list.Items(0).ColorBitmap().pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(list.Items(0).ColorBitmap().colorCount(), 256);
+}
+
+TEST_F(IcoCli, MakeCursorWithHotspot)
+{
+    const QString source = savePicture("c.png", PatternPicture(32, 32, false));
+    ASSERT_EQ(runCli({"make", path("c.cur"), "--cursor", "--hotspot", "5,7", source}).exitCode, 0);
+    TIconCursorList list;
+    list.LoadFromFile(path("c.cur"));
+    EXPECT_EQ(list.Kind(), ickCursor);
+    EXPECT_EQ(list.Items(0).Hotspot(), QPoint(5, 7));
+}
+
+TEST_F(IcoCli, MakeRefusesWhatItCannotWrite)
+{
+    const QString big = savePicture("big.png", PatternPicture(256, 16, false));
+    const QString small = savePicture("small.png", PatternPicture(16, 16, false));
+    const CliResult tooBig = runCli({"make", path("big.ico"), small, big});
+    EXPECT_EQ(tooBig.exitCode, 1);
+    EXPECT_TRUE(tooBig.err.contains(IconMessages::InvalidSize(256, 16) + "\n"))
+        << tooBig.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("big.ico")));
+
+    struct Case {
+        QStringList args;
+    };
+    const Case usage[] = {
+        {{"make", path("u.ico")}},
+        {{"make", path("u.ico"), small + ":16"}},
+        {{"make", path("u.ico"), "--hotspot", "1,2", small}},
+        {{"make", path("u.ico"), "--cursor", "--hotspot", "x", small}},
+        {{"extract", path("u.ico"), "one", path("u.png")}},
+        {{"frobnicate"}},
+        {{}},
+    };
+    for (const Case& c : usage) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.contains("usage:")) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("u.ico")));
+    const CliResult unreadable = runCli({"make", path("u.ico"), path("nothing.png")});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_TRUE(unreadable.err.contains("Cannot read picture")) << unreadable.err.toStdString();
+}
+
+} // namespace
