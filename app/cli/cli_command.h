@@ -12,6 +12,9 @@ struct CliCommand {
     // Runs with the words after the name; returns the exit code. Errors are printed as one
     // line to err; exceptions that escape are reported by the caller the same way.
     int (*run)(const QStringList& args, QTextStream& out, QTextStream& err);
+    // Commands that only read and write pictures skip the GUI application object, whose
+    // platform plugin costs most of a short command's time.
+    bool needsGuiApplication = true;
 };
 
 // The table of subcommands, in the order --help lists them.

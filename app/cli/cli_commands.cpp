@@ -12,7 +12,7 @@ const std::vector<CliCommand>& cliCommands()
         {"ico", "info FILE | extract FILE INDEX OUT.png [--mask] | make OUT [--cursor] "
                 "[--hotspot X,Y] PICTURE[:DEPTH]...",
          "lists the images of an icon or cursor file, extracts one as PNG, or makes a file",
-         runIcoCommand},
+         runIcoCommand, false},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include "resources/palette_tables.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -104,9 +105,29 @@ PictureArgument parsePicture(const QString& word)
     return {word, 32};
 }
 
+// PNG and BMP are read by Qt itself; naming the format and turning off detection spares
+// loading every image plugin to ask it, which costs more than reading a small picture.
+QByteArray builtInFormatOf(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(8);
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (head.startsWith("BM"))
+        return "bmp";
+    return {};
+}
+
 QImage readPicture(const QString& fileName)
 {
     QImageReader reader(fileName);
+    const QByteArray format = builtInFormatOf(fileName);
+    if (!format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAutoTransform(true);
     QImage picture = reader.read();
     if (picture.isNull())

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <exception>
 
 namespace {
@@ -22,16 +24,25 @@ void printHelp(QTextStream& out)
 
 int main(int argc, char** argv)
 {
+    bool needsGui = true;
+    for (const CliCommand& command : cliCommands()) {
+        if (argc > 1 && std::strcmp(argv[1], command.name) == 0)
+            needsGui = command.needsGuiApplication;
+    }
     // Rendering text needs a GUI application object; no display is ever needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("orlanda-cli");
-    QGuiApplication::setApplicationVersion(ORLANDA_VERSION);
+    std::unique_ptr<QCoreApplication> app;
+    if (needsGui)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName("orlanda-cli");
+    QCoreApplication::setApplicationVersion(ORLANDA_VERSION);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = QGuiApplication::arguments().mid(1);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(err);
         return 2;
