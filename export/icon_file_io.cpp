@@ -14,7 +14,10 @@
 
 namespace {
 
-QString nativeName(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+QString nativeName(const QString& fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
 
 // The rename is durable only once the folder itself reaches the disk.
 void syncFolderOf(const QString& fileName)

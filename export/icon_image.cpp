@@ -29,9 +29,12 @@ QList<QRgb> builtInPalette(TIconPixelKind kind)
 QImage::Format colorFormatOf(TIconPixelKind kind)
 {
     switch (kind) {
-    case ipk24Bit: return QImage::Format_RGB32;
-    case ipk32Bit: return QImage::Format_ARGB32;
-    default: return QImage::Format_Indexed8;
+    case ipk24Bit:
+        return QImage::Format_RGB32;
+    case ipk32Bit:
+        return QImage::Format_ARGB32;
+    default:
+        return QImage::Format_Indexed8;
     }
 }
 
@@ -45,8 +48,7 @@ TIconCursorImage::TIconCursorImage(TIconCursorList* owner, int kind, int width, 
     SetRecordSizeAndOffset(DataSize(), DataOffset());
 }
 
-TIconCursorImage::TIconCursorImage(TIconCursorList* owner, QIODevice& stream,
-                                   qint64 directoryEnd)
+TIconCursorImage::TIconCursorImage(TIconCursorList* owner, QIODevice& stream, qint64 directoryEnd)
 {
     CheckOwner(owner);
     m_owner = owner;
@@ -64,8 +66,8 @@ void TIconCursorImage::CheckOwner(TIconCursorList* owner) const
 
 bool TIconCursorImage::IsValidSize(int kind, int width, int height) const
 {
-    return kind >= 0 && kind < IconPixelKindCount && width >= 2 && width <= 255 && height >= 2
-           && height <= 255;
+    return kind >= 0 && kind < IconPixelKindCount && width >= 2 && width <= 255 && height >= 2 &&
+           height <= 255;
 }
 
 bool TIconCursorImage::IsValidHeader(int bitCount, int width, int height) const
@@ -115,9 +117,15 @@ quint32 TIconCursorImage::DataOffset() const
     return static_cast<quint32>(offset);
 }
 
-void TIconCursorImage::Changed() { UpdateIcon(); }
+void TIconCursorImage::Changed()
+{
+    UpdateIcon();
+}
 
-int TIconCursorImage::ColorCount() const { return IconPaletteSize(m_pixelKind); }
+int TIconCursorImage::ColorCount() const
+{
+    return IconPaletteSize(m_pixelKind);
+}
 
 void TIconCursorImage::Setup(int kind, int width, int height)
 {
@@ -135,8 +143,7 @@ void TIconCursorImage::Setup(int kind, int width, int height)
     UpdateIcon();
     m_dirEntry.Width = static_cast<std::uint8_t>(width);
     m_dirEntry.Height = static_cast<std::uint8_t>(height);
-    m_dirEntry.ColorCount =
-        static_cast<std::uint8_t>(m_pixelKind <= ipk4Bit ? ColorCount() : 0);
+    m_dirEntry.ColorCount = static_cast<std::uint8_t>(m_pixelKind <= ipk4Bit ? ColorCount() : 0);
     m_dirEntry.PlanesOrHotspotX = 0;
     m_dirEntry.BitCountOrHotspotY = 0;
 }
@@ -145,8 +152,8 @@ int TIconCursorImage::IndexOfColor(QRgb color) const
 {
     const QList<QRgb> table = m_colorBitmap.colorTable();
     for (int i = 0; i < ColorCount() && i < table.size(); ++i) {
-        if (qRgb(qRed(table[i]), qGreen(table[i]), qBlue(table[i]))
-            == qRgb(qRed(color), qGreen(color), qBlue(color)))
+        if (qRgb(qRed(table[i]), qGreen(table[i]), qBlue(table[i])) ==
+            qRgb(qRed(color), qGreen(color), qBlue(color)))
             return i;
     }
     return -1;
@@ -176,7 +183,10 @@ int TIconCursorImage::CountColor(QRgb color) const
     return count;
 }
 
-void TIconCursorImage::UpdateIcon() { m_iconPictureStale = true; }
+void TIconCursorImage::UpdateIcon()
+{
+    m_iconPictureStale = true;
+}
 
 void TIconCursorImage::Draw(QPainter& canvas, int x, int y) const
 {
@@ -232,7 +242,9 @@ void TIconCursorImage::WriteImageData(QIODevice& stream) const
                 row[x >> 1] |= static_cast<uchar>((line[x] & 15) << ((x & 1) ? 0 : 4));
             break;
         case ipk8Bit:
-        case ipk8BitGray: std::memcpy(row, line, width); break;
+        case ipk8BitGray:
+            std::memcpy(row, line, width);
+            break;
         case ipk24Bit: {
             const auto* pixels = reinterpret_cast<const QRgb*>(line);
             for (int x = 0; x < width; ++x) {
@@ -264,8 +276,8 @@ void TIconCursorImage::WriteImageData(QIODevice& stream) const
     if (width % 8 != 0) {
         const auto keep = static_cast<uchar>(0xff << (8 - width % 8));
         for (int y = 0; y < height; ++y)
-            at[y * andStride + maskBytes - 1] = static_cast<char>(
-                static_cast<uchar>(at[y * andStride + maskBytes - 1]) & keep);
+            at[y * andStride + maskBytes - 1] =
+                static_cast<char>(static_cast<uchar>(at[y * andStride + maskBytes - 1]) & keep);
     }
     WriteAll(stream, block.constData(), block.size());
 }
@@ -318,9 +330,15 @@ QRgb TIconCursorImage::PaletteColor(int index) const
     return color | 0xff000000u;
 }
 
-bool TIconCursorImage::IsIcon() const { return m_owner->Kind() == ickIcon; }
+bool TIconCursorImage::IsIcon() const
+{
+    return m_owner->Kind() == ickIcon;
+}
 
-bool TIconCursorImage::IsCursor() const { return m_owner->Kind() == ickCursor; }
+bool TIconCursorImage::IsCursor() const
+{
+    return m_owner->Kind() == ickCursor;
+}
 
 void TIconCursorImage::Assign(const TIconCursorImage& source)
 {
@@ -399,13 +417,14 @@ void TIconCursorImage::NormaliseColorBitmap(QImage& picture) const
             picture.reinterpretAsFormat(QImage::Format_RGB32);
         }
         return;
-    default: break;
+    default:
+        break;
     }
 
     const int colors = ColorCount();
-    const bool indexed = picture.format() == QImage::Format_Indexed8
-                         || picture.format() == QImage::Format_Mono
-                         || picture.format() == QImage::Format_MonoLSB;
+    const bool indexed = picture.format() == QImage::Format_Indexed8 ||
+                         picture.format() == QImage::Format_Mono ||
+                         picture.format() == QImage::Format_MonoLSB;
     if (indexed && picture.colorCount() > 0 && picture.colorCount() <= colors) {
         // A paletted picture brings its own palette, padded with black to the kind's size.
         if (picture.format() != QImage::Format_Indexed8)

@@ -16,9 +16,7 @@ namespace {
 // record is read from the right place.
 class StreamPositionRestorer {
 public:
-    StreamPositionRestorer(QIODevice& stream, qint64 position) : m_stream(stream), m_at(position)
-    {
-    }
+    StreamPositionRestorer(QIODevice& stream, qint64 position) : m_stream(stream), m_at(position) {}
     ~StreamPositionRestorer() { m_stream.seek(m_at); }
 
 private:
@@ -26,26 +24,38 @@ private:
     qint64 m_at;
 };
 
-[[noreturn]] void throwCorrupt() { throw EIconException(IconMessages::CorruptFile()); }
+[[noreturn]] void throwCorrupt()
+{
+    throw EIconException(IconMessages::CorruptFile());
+}
 
 TIconPixelKind kindOfBitCount(int bitCount)
 {
     switch (bitCount) {
-    case 1: return ipk1Bit;
-    case 4: return ipk4Bit;
-    case 8: return ipk8Bit;
-    case 24: return ipk24Bit;
-    default: return ipk32Bit;
+    case 1:
+        return ipk1Bit;
+    case 4:
+        return ipk4Bit;
+    case 8:
+        return ipk8Bit;
+    case 24:
+        return ipk24Bit;
+    default:
+        return ipk32Bit;
     }
 }
 
-QImage decodeColorBits(const char* bits, qint64 stride, int width, int height,
-                       TIconPixelKind kind, const QList<QRgb>& palette)
+QImage decodeColorBits(const char* bits, qint64 stride, int width, int height, TIconPixelKind kind,
+                       const QList<QRgb>& palette)
 {
     QImage picture;
     switch (kind) {
-    case ipk24Bit: picture = QImage(width, height, QImage::Format_RGB32); break;
-    case ipk32Bit: picture = QImage(width, height, QImage::Format_ARGB32); break;
+    case ipk24Bit:
+        picture = QImage(width, height, QImage::Format_RGB32);
+        break;
+    case ipk32Bit:
+        picture = QImage(width, height, QImage::Format_ARGB32);
+        break;
     default:
         picture = QImage(width, height, QImage::Format_Indexed8);
         picture.setColorTable(palette);
@@ -76,14 +86,16 @@ QImage decodeColorBits(const char* bits, qint64 stride, int width, int height,
                 pixels[x] = qRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
             break;
         }
-        default: std::memcpy(line, row, width); break;
+        default:
+            std::memcpy(line, row, width);
+            break;
         }
     }
     return picture;
 }
 
-// Writers that leave the AND mask out of a 32-bit image (or cut it short) rely on alpha alone: a pixel is
-// transparent exactly where its alpha is 0.
+// Writers that leave the AND mask out of a 32-bit image (or cut it short) rely on alpha alone: a
+// pixel is transparent exactly where its alpha is 0.
 void maskFromAlpha(const QImage& color, QImage& mask)
 {
     for (int y = 0; y < color.height(); ++y) {
@@ -112,8 +124,8 @@ void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
     // 64-bit sums: offset + size cannot wrap.
     const qint64 dataStart = entry.ImageOffset;
     const qint64 dataSize = entry.BytesInRes;
-    if (dataStart < directoryEnd || dataStart + dataSize > stream.size()
-        || dataSize < IconBitmapHeaderSize)
+    if (dataStart < directoryEnd || dataStart + dataSize > stream.size() ||
+        dataSize < IconBitmapHeaderSize)
         throwCorrupt();
     if (!stream.seek(dataStart))
         throwCorrupt();
@@ -143,10 +155,9 @@ void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
     const int paletteSize = IconPaletteSize(kind);
     // A shorter colour table (colours used below 2^bits) is honoured; entries it leaves out
     // read as black. Larger counts are clamped to 2^bits.
-    const int storedColors =
-        colorsUsed != 0 && colorsUsed < static_cast<std::uint32_t>(paletteSize)
-            ? static_cast<int>(colorsUsed)
-            : paletteSize;
+    const int storedColors = colorsUsed != 0 && colorsUsed < static_cast<std::uint32_t>(paletteSize)
+                                 ? static_cast<int>(colorsUsed)
+                                 : paletteSize;
     const qint64 xorStart = IconBitmapHeaderSize + 4 * qint64(storedColors);
     const qint64 xorStride = DibStride(width, bitCount);
     const qint64 andStart = xorStart + xorStride * height;
@@ -173,8 +184,8 @@ void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
         QByteArray rows(andSize, '\0');
         std::memcpy(rows.data(), data + andStart, andStored);
         for (int y = 0; y < height; ++y)
-            std::memcpy(m_maskBitmap.scanLine(y),
-                        rows.constData() + (height - 1 - y) * andStride, andStride);
+            std::memcpy(m_maskBitmap.scanLine(y), rows.constData() + (height - 1 - y) * andStride,
+                        andStride);
     }
 
     // The bitmaps follow the bitmap header; a record that disagrees is brought in line so

@@ -122,10 +122,9 @@ void TIconCursorList::Sort(std::uint8_t key, std::uint8_t direction)
         return false;
     };
     const bool descending = direction == IconSortDescending;
-    std::stable_sort(m_images.begin(), m_images.end(),
-                     [&](const auto& a, const auto& b) {
-                         return descending ? compare(*b, *a) : compare(*a, *b);
-                     });
+    std::stable_sort(m_images.begin(), m_images.end(), [&](const auto& a, const auto& b) {
+        return descending ? compare(*b, *a) : compare(*a, *b);
+    });
     RecomputeOffsets();
     Changed();
 }
@@ -184,8 +183,8 @@ void TIconCursorList::ParseBuffer()
     const std::uint16_t count = GetU16(header + 4);
     const qint64 directoryEnd = IconFileHeaderSize + qint64(IconDirEntrySize) * count;
     // A directory that does not fit in the file is refused as a whole.
-    if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount
-        || directoryEnd > m_buffer.size())
+    if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount ||
+        directoryEnd > m_buffer.size())
         throw EIconException(IconMessages::InvalidHeader());
     m_kind = type == 2 ? ickCursor : ickIcon;
 
@@ -198,8 +197,7 @@ void TIconCursorList::ParseBuffer()
         }
     }
     if (!errors.isEmpty())
-        throw EIconException(IconMessages::SomeIconsNotLoaded() + QStringLiteral("\r\n")
-                             + errors);
+        throw EIconException(IconMessages::SomeIconsNotLoaded() + QStringLiteral("\r\n") + errors);
 }
 
 void TIconCursorList::SaveToStream(QIODevice& stream)

@@ -9,13 +9,19 @@ inline QString IndexOutOfBounds(int index)
 {
     return QStringLiteral("Icon list index out of bounds: (%1)").arg(index);
 }
-inline QString NilEntry() { return QStringLiteral("Can not add Nil entries to icon list."); }
+inline QString NilEntry()
+{
+    return QStringLiteral("Can not add Nil entries to icon list.");
+}
 inline QString SaveEmptyList()
 {
     return QStringLiteral(
         "In order to save an icon file, there must at least be one icon in the list.");
 }
-inline QString InvalidHeader() { return QStringLiteral("Not a valid icon file header."); }
+inline QString InvalidHeader()
+{
+    return QStringLiteral("Not a valid icon file header.");
+}
 inline QString SomeIconsNotLoaded()
 {
     return QStringLiteral("Some icons could not be loaded due to the following errors: ");
@@ -42,7 +48,10 @@ inline QString PaletteIndexOutOfRange(int index)
 {
     return QStringLiteral("Palette index out of range: (Index = %1)").arg(index);
 }
-inline QString NoTransparentPixels() { return QStringLiteral("Icon has no transparent pixels."); }
+inline QString NoTransparentPixels()
+{
+    return QStringLiteral("Icon has no transparent pixels.");
+}
 inline QString InvalidTransparentPixel(int x, int y)
 {
     return QStringLiteral("Invalid transparent pixels: (X = %1, Y = %2)").arg(x).arg(y);

@@ -34,11 +34,16 @@ constexpr int IconPaletteSize(TIconPixelKind kind)
 inline QString IconPaletteTableName(TIconPixelKind kind)
 {
     switch (kind) {
-    case ipk1Bit: return QStringLiteral("ICOCOLORTABLE2");
-    case ipk4Bit: return QStringLiteral("ICOCOLORTABLE16");
-    case ipk8Bit: return QStringLiteral("ICOCOLORTABLE256");
-    case ipk8BitGray: return QStringLiteral("ICOCOLORTABLE256GRAY");
-    default: return {};
+    case ipk1Bit:
+        return QStringLiteral("ICOCOLORTABLE2");
+    case ipk4Bit:
+        return QStringLiteral("ICOCOLORTABLE16");
+    case ipk8Bit:
+        return QStringLiteral("ICOCOLORTABLE256");
+    case ipk8BitGray:
+        return QStringLiteral("ICOCOLORTABLE256GRAY");
+    default:
+        return {};
     }
 }
 

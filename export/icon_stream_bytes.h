@@ -8,11 +8,26 @@
 
 // Little-endian fields of the icon file layout, read from and written to raw bytes.
 
-inline void PutU16(char* at, std::uint16_t value) { qToLittleEndian(value, at); }
-inline void PutU32(char* at, std::uint32_t value) { qToLittleEndian(value, at); }
-inline std::uint16_t GetU16(const char* at) { return qFromLittleEndian<std::uint16_t>(at); }
-inline std::uint32_t GetU32(const char* at) { return qFromLittleEndian<std::uint32_t>(at); }
-inline std::int32_t GetI32(const char* at) { return qFromLittleEndian<std::int32_t>(at); }
+inline void PutU16(char* at, std::uint16_t value)
+{
+    qToLittleEndian(value, at);
+}
+inline void PutU32(char* at, std::uint32_t value)
+{
+    qToLittleEndian(value, at);
+}
+inline std::uint16_t GetU16(const char* at)
+{
+    return qFromLittleEndian<std::uint16_t>(at);
+}
+inline std::uint32_t GetU32(const char* at)
+{
+    return qFromLittleEndian<std::uint32_t>(at);
+}
+inline std::int32_t GetI32(const char* at)
+{
+    return qFromLittleEndian<std::int32_t>(at);
+}
 
 inline void PutDirEntry(char* at, const TIconDirEntry& entry)
 {

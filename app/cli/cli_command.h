@@ -6,9 +6,9 @@
 
 // One subcommand of orlanda-cli. Every subcommand is listed once, in cli_commands.cpp.
 struct CliCommand {
-    const char* name;     // first word on the command line ("ico", "o2d")
-    const char* usage;    // argument synopsis shown by --help
-    const char* summary;  // one line for --help
+    const char* name;    // first word on the command line ("ico", "o2d")
+    const char* usage;   // argument synopsis shown by --help
+    const char* summary; // one line for --help
     // Runs with the words after the name; returns the exit code. Errors are printed as one
     // line to err; exceptions that escape are reported by the caller the same way.
     int (*run)(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -9,8 +9,9 @@ const std::vector<CliCommand>& cliCommands()
     static const std::vector<CliCommand> commands = {
         {"o2d", "info FILE | resave IN OUT",
          "lists a 2D project's canvas and layers, or loads and saves it again", runO2dCommand},
-        {"ico", "info FILE | extract FILE INDEX OUT.png [--mask] | make OUT [--cursor] "
-                "[--hotspot X,Y] PICTURE[:DEPTH]...",
+        {"ico",
+         "info FILE | extract FILE INDEX OUT.png [--mask] | make OUT [--cursor] "
+         "[--hotspot X,Y] PICTURE[:DEPTH]...",
          "lists the images of an icon or cursor file, extracts one as PNG, or makes a file",
          runIcoCommand, false},
     };

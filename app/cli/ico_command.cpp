@@ -31,10 +31,14 @@ QString formatText(const TIconCursorImage& image)
 {
     const QString size = QStringLiteral("%1x%2x").arg(image.Width()).arg(image.Height());
     switch (image.PixelKind()) {
-    case ipk8BitGray: return size + QStringLiteral("8 bitGray");
-    case ipk24Bit: return size + QStringLiteral("24 bit");
-    case ipk32Bit: return size + QStringLiteral("32 bit");
-    default: return size + QStringLiteral("%1 colors").arg(image.ColorCount());
+    case ipk8BitGray:
+        return size + QStringLiteral("8 bitGray");
+    case ipk24Bit:
+        return size + QStringLiteral("24 bit");
+    case ipk32Bit:
+        return size + QStringLiteral("32 bit");
+    default:
+        return size + QStringLiteral("%1 colors").arg(image.ColorCount());
     }
 }
 
@@ -131,8 +135,8 @@ QImage readPicture(const QString& fileName)
     reader.setAutoTransform(true);
     QImage picture = reader.read();
     if (picture.isNull())
-        throw EIconFileError(QStringLiteral("Cannot read picture \"%1\". %2")
-                                 .arg(fileName, reader.errorString()));
+        throw EIconFileError(
+            QStringLiteral("Cannot read picture \"%1\". %2").arg(fileName, reader.errorString()));
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -199,8 +203,9 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
     list.SetKind(cursor ? ickCursor : ickIcon);
     for (const PictureArgument& argument : pictures) {
         const QImage picture = readPicture(argument.fileName);
-        const int kind = argument.depth == 32 ? ipk32Bit : argument.depth == 24 ? ipk24Bit
-                                                                               : ipk8Bit;
+        const int kind = argument.depth == 32   ? ipk32Bit
+                         : argument.depth == 24 ? ipk24Bit
+                                                : ipk8Bit;
         TIconCursorImage& image = list.Add(kind, picture.width(), picture.height());
         fillImage(image, picture, argument.depth);
         if (hasHotspot)

@@ -5,8 +5,8 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <exception>
+#include <memory>
 
 namespace {
 

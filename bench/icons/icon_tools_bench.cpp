@@ -29,8 +29,9 @@ struct Workspace {
             QImage picture(size, size, QImage::Format_ARGB32);
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x)
-                    picture.setPixel(x, y, qRgba(x * 255 / size, y * 255 / size, (x ^ y) & 255,
-                                                 (x + y) % 7 ? 255 : 0));
+                    picture.setPixel(x, y,
+                                     qRgba(x * 255 / size, y * 255 / size, (x ^ y) & 255,
+                                           (x + y) % 7 ? 255 : 0));
             const QString name = dir.filePath(QStringLiteral("p%1.png").arg(size));
             picture.save(name);
             pictures << name;
@@ -54,8 +55,8 @@ struct Workspace {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, args);
-        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-               && process.exitCode() == 0;
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
     }
 };
 

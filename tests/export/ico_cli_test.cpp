@@ -123,7 +123,8 @@ TEST_F(IcoCli, ExtractWritesThePictureOrItsMask)
 
     const CliResult outside = runCli({"extract", path("two.ico"), "2", path("no.png")});
     EXPECT_EQ(outside.exitCode, 1);
-    EXPECT_TRUE(outside.err.contains(IconMessages::IndexOutOfBounds(2))) << outside.err.toStdString();
+    EXPECT_TRUE(outside.err.contains(IconMessages::IndexOutOfBounds(2)))
+        << outside.err.toStdString();
 }
 
 TEST_F(IcoCli, MakeWritesOneImagePerPictureAtItsDepth)
@@ -131,8 +132,8 @@ TEST_F(IcoCli, MakeWritesOneImagePerPictureAtItsDepth)
     QImage picture = PatternPicture(24, 16, true);
     picture.setPixel(3, 2, qRgba(200, 100, 50, 0));
     const QString source = savePicture("p.png", picture);
-    const CliResult made = runCli({"make", path("out.ico"), source, source + ":24",
-                                   source + ":8", source + ":32"});
+    const CliResult made =
+        runCli({"make", path("out.ico"), source, source + ":24", source + ":8", source + ":32"});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
     TIconCursorList list;

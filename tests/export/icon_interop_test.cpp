@@ -50,7 +50,8 @@ void expectSamePicture(const QImage& ours, const QImage& theirs, const std::stri
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const bool same = qAlpha(p) == qAlpha(q) && (qAlpha(p) == 0 || (p & 0xffffff) == (q & 0xffffff));
+            const bool same =
+                qAlpha(p) == qAlpha(q) && (qAlpha(p) == 0 || (p & 0xffffff) == (q & 0xffffff));
             if (!same && ++differences <= 3)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": ours " << std::hex << p
                               << " theirs " << q;
@@ -83,8 +84,9 @@ QImage maskedView(const TIconCursorImage& image)
     QImage picture = image.ColorBitmap().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, (picture.pixel(x, y) & 0xffffff)
-                                       | (image.MaskBitmap().pixelIndex(x, y) ? 0 : 0xff000000));
+            picture.setPixel(x, y,
+                             (picture.pixel(x, y) & 0xffffff) |
+                                 (image.MaskBitmap().pixelIndex(x, y) ? 0 : 0xff000000));
     return picture;
 }
 
@@ -94,8 +96,8 @@ TIconCursorList& everyDepth(TIconCursorList& list)
     struct Shape {
         int kind, size, colors;
     };
-    const Shape shapes[] = {{ipk1Bit, 16, 2}, {ipk4Bit, 20, 8}, {ipk8Bit, 24, 8},
-                            {ipk24Bit, 32, 8}, {ipk32Bit, 48, 8}};
+    const Shape shapes[] = {
+        {ipk1Bit, 16, 2}, {ipk4Bit, 20, 8}, {ipk8Bit, 24, 8}, {ipk24Bit, 32, 8}, {ipk32Bit, 48, 8}};
     for (const Shape& shape : shapes) {
         TIconCursorImage& image = list.Add(shape.kind, shape.size, shape.size);
         const QImage picture = shape.kind == ipk32Bit ? PatternPicture(48, 48, true)
@@ -244,13 +246,13 @@ TEST(IconInterop, WeReadWhatPillowWrites)
         const char* mode;
         int kind;
     };
-    const Case cases[] = {{"1", ipk1Bit}, {"L", ipk8Bit}, {"P", ipk8Bit}, {"RGB", ipk24Bit},
-                          {"RGBA", ipk32Bit}};
+    const Case cases[] = {
+        {"1", ipk1Bit}, {"L", ipk8Bit}, {"P", ipk8Bit}, {"RGB", ipk24Bit}, {"RGBA", ipk32Bit}};
     for (const Case& c : cases) {
         const QString ico = dir.filePath(QStringLiteral("pillow-%1.ico").arg(c.mode));
         QByteArray err;
-        ASSERT_EQ(RunProgram(python, {"-c", pillowEncode, dir.filePath("source.png"), ico,
-                                      c.mode, "bmp"},
+        ASSERT_EQ(RunProgram(python,
+                             {"-c", pillowEncode, dir.filePath("source.png"), ico, c.mode, "bmp"},
                              nullptr, &err),
                   0)
             << err.toStdString();
@@ -290,7 +292,8 @@ TEST(IconInterop, WeReadWhatImageMagickAndIcotoolWrite)
     QImage twoColors = fewColorPicture(32, 2).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            twoColors.setPixel(x, y, qRed(twoColors.pixel(x, y)) ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+            twoColors.setPixel(x, y,
+                               qRed(twoColors.pixel(x, y)) ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
     ASSERT_TRUE(twoColors.save(two));
     ASSERT_TRUE(fewColorPicture(32, 8).save(eight));
     ASSERT_TRUE(fewColorPicture(32, 40).convertToFormat(QImage::Format_RGB32).save(many));
@@ -313,8 +316,7 @@ TEST(IconInterop, WeReadWhatImageMagickAndIcotoolWrite)
             const QString reference = dir.filePath(QStringLiteral("im%1.png").arg(n++));
             ASSERT_EQ(RunProgram(convert, QStringList{c.source} + c.options + QStringList{ico}), 0);
             ASSERT_EQ(RunProgram(convert, {ico, reference}), 0);
-            expectWeReadAsTheyDo({"ImageMagick " + c.source.toStdString(), ico, c.kind},
-                                 reference);
+            expectWeReadAsTheyDo({"ImageMagick " + c.source.toStdString(), ico, c.kind}, reference);
         }
     }
 
@@ -336,7 +338,8 @@ TEST(IconInterop, WeReadWhatImageMagickAndIcotoolWrite)
             const QString file =
                 dir.filePath(QStringLiteral("ic%1.%2").arg(n++).arg(cursor ? "cur" : "ico"));
             QByteArray err;
-            ASSERT_EQ(RunProgram(icotool, QStringList{"-c", "-o", file} + c.options + QStringList{c.source},
+            ASSERT_EQ(RunProgram(icotool,
+                                 QStringList{"-c", "-o", file} + c.options + QStringList{c.source},
                                  nullptr, &err),
                       0)
                 << err.toStdString();

@@ -43,9 +43,8 @@ TEST(IconListLayout, SizesOfEveryKindIncludeRowPadding)
     };
     // Width 17 pads every row; height 3.
     const Case cases[] = {
-        {ipk1Bit, 1, 2, 2, 4, 4},      {ipk4Bit, 4, 16, 16, 12, 4},
-        {ipk8Bit, 8, 256, 0, 20, 4},   {ipk8BitGray, 8, 256, 0, 20, 4},
-        {ipk24Bit, 24, 0, 0, 52, 4},   {ipk32Bit, 32, 0, 0, 68, 4},
+        {ipk1Bit, 1, 2, 2, 4, 4},        {ipk4Bit, 4, 16, 16, 12, 4}, {ipk8Bit, 8, 256, 0, 20, 4},
+        {ipk8BitGray, 8, 256, 0, 20, 4}, {ipk24Bit, 24, 0, 0, 52, 4}, {ipk32Bit, 32, 0, 0, 68, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -125,7 +124,7 @@ TEST(IconListLayout, MaskBitsFollowTheMaskBitmap)
     TIconCursorList list;
     TIconCursorImage& image = list.Add(ipk32Bit, 9, 2);
     QImage mask(9, 2, QImage::Format_RGB32);
-    mask.fill(Qt::black);             // all opaque
+    mask.fill(Qt::black);                     // all opaque
     mask.setPixel(8, 0, qRgb(255, 255, 255)); // one transparent pixel, last of the top row
     image.SetMaskBitmap(mask);
     const QByteArray bytes = list.SaveToBuffer();

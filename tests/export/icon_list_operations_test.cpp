@@ -25,7 +25,7 @@ TEST(IconListOperations, AddChecksSizeAndKindAndLeavesTheListAlone)
         bool accepted;
     };
     const Case cases[] = {
-        {ipk32Bit, 255, 255, true}, {ipk32Bit, 2, 2, true},    {ipk8BitGray, 2, 255, true},
+        {ipk32Bit, 255, 255, true}, {ipk32Bit, 2, 2, true},     {ipk8BitGray, 2, 255, true},
         {ipk32Bit, 256, 32, false}, {ipk32Bit, 32, 256, false}, {ipk32Bit, 1, 32, false},
         {ipk32Bit, 32, 1, false},   {6, 32, 32, false},         {-1, 32, 32, false},
     };
@@ -112,11 +112,13 @@ TEST(IconListOperations, SortByBothKeysInBothDirections)
     const Case cases[] = {
         {iskUnsorted, 0, {"32x32/5", "16x16/2", "32x32/2", "16x16/5", "24x8/4"}},
         {iskKindThenSize, 0, {"16x16/2", "32x32/2", "24x8/4", "16x16/5", "32x32/5"}},
-        {iskKindThenSize, IconSortDescending,
+        {iskKindThenSize,
+         IconSortDescending,
          {"32x32/5", "16x16/5", "24x8/4", "32x32/2", "16x16/2"}},
         {iskSizeThenKind, 0, {"16x16/2", "24x8/4", "16x16/5", "32x32/2", "32x32/5"}},
         {iskSizeThenKind, 7, {"16x16/2", "24x8/4", "16x16/5", "32x32/2", "32x32/5"}},
-        {iskSizeThenKind, IconSortDescending,
+        {iskSizeThenKind,
+         IconSortDescending,
          {"32x32/5", "32x32/2", "16x16/5", "24x8/4", "16x16/2"}},
     };
     for (const Case& c : cases) {
@@ -222,7 +224,7 @@ TEST(IconListOperations, ColorBitmapsAreConvertedToTheKind)
     TIconCursorList list;
     QImage picture(2, 2, QImage::Format_ARGB32);
     picture.fill(0);
-    picture.setPixel(0, 0, qRgba(250, 10, 10, 0));  // near red, transparent
+    picture.setPixel(0, 0, qRgba(250, 10, 10, 0));   // near red, transparent
     picture.setPixel(1, 0, qRgba(10, 10, 120, 200)); // near dark blue
 
     TIconCursorImage& palette16 = list.Add(ipk4Bit, 2, 2);

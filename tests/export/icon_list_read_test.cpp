@@ -81,36 +81,30 @@ TEST(IconListRead, DamagedFilesGiveTheirMessage)
         {"second entry past the end",
          [](QByteArray& b) { SetU32(b, RecordAt(1) + 12, quint32(b.size()) - 100); }, corrupt, 1},
         {"second entry longer than the file",
-         [](QByteArray& b) { SetU32(b, RecordAt(1) + 8, U32At(b, RecordAt(1) + 8) + 1); },
-         corrupt, 1},
+         [](QByteArray& b) { SetU32(b, RecordAt(1) + 8, U32At(b, RecordAt(1) + 8) + 1); }, corrupt,
+         1},
         {"offset plus size wraps in 32 bits",
          [](QByteArray& b) { SetU32(b, RecordAt(1) + 8, 0xffffffffu); }, corrupt, 1},
-        {"offset inside the directory",
-         [](QByteArray& b) { SetU32(b, RecordAt(1) + 12, 20); }, corrupt, 1},
+        {"offset inside the directory", [](QByteArray& b) { SetU32(b, RecordAt(1) + 12, 20); },
+         corrupt, 1},
         {"entry shorter than a bitmap header",
          [](QByteArray& b) { SetU32(b, RecordAt(1) + 8, 39); }, corrupt, 1},
-        {"16 bits per pixel",
-         [](QByteArray& b) { SetU16(b, BlockAt(b, 1) + 14, 16); },
+        {"16 bits per pixel", [](QByteArray& b) { SetU16(b, BlockAt(b, 1) + 14, 16); },
          collected({IconMessages::InvalidColorDepth(16)}), 1},
-        {"0 bits per pixel",
-         [](QByteArray& b) { SetU16(b, BlockAt(b, 1) + 14, 0); },
+        {"0 bits per pixel", [](QByteArray& b) { SetU16(b, BlockAt(b, 1) + 14, 0); },
          collected({IconMessages::InvalidColorDepth(0)}), 1},
-        {"256 wide in the header",
-         [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 256); },
+        {"256 wide in the header", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 256); },
          collected({IconMessages::InvalidSize(256, 16)}), 1},
-        {"height 2 (one row of each)",
-         [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, 2); },
+        {"height 2 (one row of each)", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, 2); },
          collected({IconMessages::InvalidSize(8, 2)}), 1},
-        {"negative height",
-         [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, quint32(-16)); },
+        {"negative height", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, quint32(-16)); },
          collected({IconMessages::InvalidSize(8, -16)}), 1},
-        {"smallest height",
-         [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, 0x80000000u); },
+        {"smallest height", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, 0x80000000u); },
          collected({IconMessages::InvalidSize(8, INT32_MIN)}), 1},
-        {"run-length compressed",
-         [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 16, 1); }, corrupt, 1},
-        {"colour bits past the entry",
-         [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 200); }, corrupt, 1},
+        {"run-length compressed", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 16, 1); }, corrupt,
+         1},
+        {"colour bits past the entry", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 200); },
+         corrupt, 1},
         {"both entries damaged",
          [](QByteArray& b) {
              SetU16(b, BlockAt(b, 0) + 14, 16);
@@ -201,8 +195,7 @@ TEST(IconListRead, MissingMaskRowsOfOtherDepthsAreOpaque)
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 16; ++x) {
                 const qsizetype byte = (3 - y) * 4 + x / 8;
-                EXPECT_EQ(mask.pixelIndex(x, y), byte < qsizetype(stored) ? 1 : 0)
-                    << x << "," << y;
+                EXPECT_EQ(mask.pixelIndex(x, y), byte < qsizetype(stored) ? 1 : 0) << x << "," << y;
             }
         }
     }

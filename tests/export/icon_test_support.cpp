@@ -26,8 +26,7 @@ QString LoadBytes(TIconCursorList& list, const QByteArray& bytes)
     return {};
 }
 
-int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
-               QByteArray* err)
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out, QByteArray* err)
 {
     QProcess process;
     process.start(program, args);
@@ -50,10 +49,10 @@ QString PythonWithPillow()
 {
     // Debian's interpreter is the one that sees python3-pil; another may come first on PATH.
     static const QString found = [] {
-        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
-                                         QStandardPaths::findExecutable("python3")}) {
-            if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable()
-                && RunProgram(candidate, {"-c", "import PIL.IcoImagePlugin"}) == 0)
+        for (const QString& candidate :
+             {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+            if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable() &&
+                RunProgram(candidate, {"-c", "import PIL.IcoImagePlugin"}) == 0)
                 return candidate;
         }
         return QString();
@@ -61,13 +60,16 @@ QString PythonWithPillow()
     return found;
 }
 
-QString ToolPath(const QString& name) { return QStandardPaths::findExecutable(name); }
+QString ToolPath(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
 
 QString ImageMagickConvert()
 {
     // Debian's own binary first: a wrapper of the same name may come first on PATH.
-    for (const QString& candidate : {QStringLiteral("/usr/bin/convert-im6.q16"),
-                                     QStringLiteral("/usr/bin/convert")}) {
+    for (const QString& candidate :
+         {QStringLiteral("/usr/bin/convert-im6.q16"), QStringLiteral("/usr/bin/convert")}) {
         if (QFileInfo(candidate).isExecutable())
             return candidate;
     }

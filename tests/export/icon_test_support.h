@@ -33,12 +33,17 @@ inline void SetU32(QByteArray& bytes, qsizetype at, quint32 value)
 }
 
 // Directory record k and its data block in a file's bytes.
-inline qsizetype RecordAt(int k) { return 6 + 16 * k; }
-inline qsizetype BlockAt(const QByteArray& bytes, int k) { return U32At(bytes, RecordAt(k) + 12); }
+inline qsizetype RecordAt(int k)
+{
+    return 6 + 16 * k;
+}
+inline qsizetype BlockAt(const QByteArray& bytes, int k)
+{
+    return U32At(bytes, RecordAt(k) + 12);
+}
 
 // The message of the EIconException a call raises; fails the test when it raises none.
-template <typename Call>
-QString IconErrorOf(Call&& call)
+template <typename Call> QString IconErrorOf(Call&& call)
 {
     try {
         call();

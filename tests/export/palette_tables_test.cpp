@@ -10,10 +10,10 @@ TEST(PaletteTables, ResourcesHoldTheFixedTables)
     EXPECT_EQ(two, (QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
 
     const QList<QRgb> sixteen = {
-        qRgb(0, 0, 0),     qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),   qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
         qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),   qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
     EXPECT_EQ(PaletteTable("ICOCOLORTABLE16"), sixteen);
 
     const QList<QRgb>& grey = PaletteTable("ICOCOLORTABLE256GRAY");
