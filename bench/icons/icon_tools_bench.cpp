@@ -2,9 +2,13 @@
 // orlanda-cli, with Pillow and with ImageMagick's convert, each a process of its own as a user
 // would run it. All three read the file orlanda-cli wrote. At the end the ratios of the
 // others' times to ours are printed; the goal is at least 3 for writing and for reading.
+// The in-process cases show how much of a command is the icon list's own work.
+#include "export/icon_list.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -133,6 +137,35 @@ void BM_Read_ImageMagick(benchmark::State& state)
     runEach(state, w.convert, {w.ours(), "null:"});
 }
 
+// The icon list alone, without starting a process: what the studio itself spends.
+void BM_Write_InProcess(benchmark::State& state)
+{
+    Workspace& w = workspace();
+    QList<QImage> pictures;
+    for (const QString& name : w.pictures)
+        pictures << QImage(name).convertToFormat(QImage::Format_ARGB32);
+    for (auto _ : state) {
+        TIconCursorList list;
+        for (const QImage& picture : pictures)
+            list.Add(ipk32Bit, picture.width(), picture.height()).SetColorBitmap(picture);
+        benchmark::DoNotOptimize(list.SaveToBuffer());
+    }
+}
+
+void BM_Read_InProcess(benchmark::State& state)
+{
+    QFile file(workspace().ours());
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        TIconCursorList list;
+        list.LoadFromBuffer(bytes);
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+
+BENCHMARK(BM_Write_InProcess)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Read_InProcess)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Write_OrlandaCli)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Write_Pillow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Write_ImageMagick)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
