@@ -1,0 +1,97 @@
+#include "editor2d/project_kind_2d.h"
+
+#include "editor2d/form2d.h"
+#include "editor2d/new_project_dialog.h"
+#include "platform/graphics2d/image_view_model.h"
+#include "platform/system/dialog_service.h"
+#include "shell/main_window.h"
+#include "shell/pending_size.h"
+#include "shell/project_files.h"
+#include "platform/widgets/project_pager.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+TForm2d& Form2dOf(ProjectWindow& window)
+{
+    auto* form = qobject_cast<TForm2d*>(&window);
+    if (!form)
+        throw std::logic_error("not a 2D project window");
+    return *form;
+}
+
+// The new 2D window of an open: the quick-new "32x32" project, or one made directly when no
+// new-project dialog is plugged in.
+TForm2d* NewProjectForOpen(TForm1& main)
+{
+    const int pages = main.PageCount();
+    main.QuickNew(QStringLiteral("32x32"));
+    QCoreApplication::processEvents();
+    if (main.PageCount() == pages) {
+        PendingWidth = PendingHeight = 32;
+        main.AddProjectPage(ProjectKind::Project2D, [](ProjectWindow& window) {
+            TForm2d& form = Form2dOf(window);
+            form.ProjectWidth = form.ProjectHeight = 32;
+        });
+    }
+    return qobject_cast<TForm2d*>(main.ActiveProject());
+}
+
+} // namespace
+
+void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
+{
+    // The windows share one host; it lives as long as the main window.
+    auto host = std::make_shared<MainWindowForm2dHost>(&mainWindow);
+    ProjectKindInfo info;
+    info.kind = ProjectKind::Project2D;
+    info.extension = QStringLiteral(".o2d");
+    info.filter = QStringLiteral("Orlanda 2D Project|*.o2d");
+    info.create = [host]() -> ProjectWindow* { return new TForm2d(host.get()); };
+    info.load = [files](ProjectWindow& window, const QString& fileName) {
+        files.load(Form2dOf(window).View(), fileName);
+    };
+    info.save = [files](ProjectWindow& window, const QString& fileName) {
+        files.save(Form2dOf(window).View(), fileName);
+    };
+    mainWindow.ProjectKinds().add(std::move(info));
+    ProjectFileDispatch::Of(mainWindow).SetOpener(
+        ProjectKind::Project2D, [&mainWindow, files](const QString& fileName) {
+            Open2DProjectFile(mainWindow, files, fileName);
+        });
+}
+
+TForm2* CreateNewProjectDialog(TForm1& mainWindow)
+{
+    auto* dialog = new TForm2(mainWindow, &mainWindow);
+    mainWindow.setNewProjectDialog(dialog);
+    return dialog;
+}
+
+void Open2DProjectFile(TForm1& main, const Project2DFileFunctions& files, const QString& fileName)
+{
+    QPointer<TForm2d> form = NewProjectForOpen(main);
+    if (!form)
+        return;
+    const QStringList warnings = files.load(form->View(), fileName);
+    QCoreApplication::processEvents();
+    if (!form)
+        return; // its page was closed meanwhile
+    form->AttachLayerHandlers();
+    const int page = main.Pager()->indexOf(form->parentWidget());
+    main.SetPageTitle(page, QFileInfo(fileName).fileName());
+    const QSize size = form->View().Bitmap().size();
+    form->LayoutPreview(size.width(), size.height(), TForm2d::PreviewRule::OpenedFile);
+    form->ProjectWidth = size.width();
+    form->ProjectHeight = size.height();
+    form->setProjectFileName(fileName);
+    form->UpdatePreview();
+    form->UpdateGrid();
+    if (!warnings.isEmpty())
+        dialogs().message(MessageKind::Warning, warnings.join(QLatin1Char('\n')),
+                          MessageButtons::Ok);
+}

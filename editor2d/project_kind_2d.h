@@ -1,0 +1,34 @@
+#pragma once
+// How the studio makes, opens and saves 2D projects: the 2D entry of the main window's
+// project-kind registry, the opener of ".o2d" files and the new-project dialog.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ImageViewModel;
+class TForm1;
+class TForm2;
+
+// Reading and writing the project file. The studio uses the layer model's own; tests may
+// give others.
+struct Project2DFileFunctions {
+    // Writes the view to the file (".o2d" appended when missing) and returns the file written.
+    std::function<QString(const ImageViewModel& view, const QString& fileName)> save;
+    // Reads the file into a new project's view and returns warnings about parts left out.
+    std::function<QStringList(ImageViewModel& view, const QString& fileName)> load;
+};
+
+// Registers the 2D kind with the main window (creation, extension ".o2d", filter
+// "Orlanda 2D Project|*.o2d", reading and writing) and its opener with the File commands.
+void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files);
+
+// Creates the shared new-project dialog, owned by the main window and plugged into its
+// "2D Project..." and quick-new commands.
+TForm2* CreateNewProjectDialog(TForm1& mainWindow);
+
+// Opens a 2D project file: a new 32 x 32 project through quick new, the file read into it,
+// the layers' paint handlers installed, captions, preview and project size taken from the
+// file. A failure leaves the new page open with whatever was read.
+void Open2DProjectFile(TForm1& mainWindow, const Project2DFileFunctions& files,
+                       const QString& fileName);

@@ -1,0 +1,204 @@
+#include "platform/widgets/image_view.h"
+
+#include "platform/graphics2d/custom_layer.h"
+#include "platform/graphics2d/paint_buffer.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    // The buffer covers every pixel, so Qt need not clear the viewport first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    connect(&model_, &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
+}
+
+ImageView::~ImageView()
+{
+    disconnect(&model_, nullptr, this, nullptr);
+}
+
+QRect ImageView::GetViewportRect() const
+{
+    return viewport()->rect();
+}
+
+void ImageView::SetScale(double scale)
+{
+    if (!(scale > 0) || scale == model_.Scale())
+        return;
+    const QRect area = GetViewportRect();
+    const double oldScale = model_.Scale();
+    const QPointF centre(area.width() / 2.0, area.height() / 2.0);
+    const QPointF canvasCentre = (centre - model_.Offset()) / oldScale;
+    {
+        const QSignalBlocker blockH(horizontalScrollBar());
+        const QSignalBlocker blockV(verticalScrollBar());
+        model_.SetScale(scale);
+        UpdateScrollBars();
+        horizontalScrollBar()->setValue(int(std::lround(canvasCentre.x() * scale - centre.x())));
+        verticalScrollBar()->setValue(int(std::lround(canvasCentre.y() * scale - centre.y())));
+    }
+    UpdateOffset();
+    Invalidate();
+    emit ScrollChanged();
+}
+
+FixedPoint ImageView::ControlToBitmap(const QPointF& p) const
+{
+    const QRectF r = model_.BitmapRect();
+    const QImage& bitmap = model_.Bitmap();
+    if (r.width() <= 0 || r.height() <= 0)
+        return {};
+    const double x = (p.x() - r.left()) * bitmap.width() / r.width() * FixedOne;
+    const double y = (p.y() - r.top()) * bitmap.height() / r.height() * FixedOne;
+    auto toFixed = [](double v) {
+        return TFixed(std::clamp(std::trunc(v), double(INT32_MIN), double(INT32_MAX)));
+    };
+    return {toFixed(x), toFixed(y)};
+}
+
+void ImageView::SetBackgroundPainter(BackgroundPainter painter)
+{
+    background_ = std::move(painter);
+    Invalidate();
+}
+
+const QImage& ImageView::RenderBuffer()
+{
+    const QSize size = viewport()->size();
+    if (buffer_.size() != size) {
+        buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        dirty_ = true;
+    }
+    if (dirty_ && !buffer_.isNull()) {
+        if (background_)
+            background_(buffer_);
+        else
+            buffer_.fill(palette().color(QPalette::Base));
+        PaintBuffer paint(buffer_);
+        model_.Paint(paint);
+        dirty_ = false;
+        ++renderCount_;
+    }
+    return buffer_;
+}
+
+void ImageView::Invalidate()
+{
+    dirty_ = true;
+    viewport()->update();
+}
+
+void ImageView::ModelChanged()
+{
+    if (model_.Bitmap().size() != knownBitmapSize_) {
+        knownBitmapSize_ = model_.Bitmap().size();
+        UpdateScrollBars();
+        UpdateOffset();
+    }
+    Invalidate();
+}
+
+void ImageView::UpdateScrollBars()
+{
+    const QSizeF shown = model_.BitmapRect().size();
+    // Each bar's range follows the other's presence, so settle the two in a couple of passes.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize area = viewport()->size();
+        horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(shown.width() - area.width()))));
+        horizontalScrollBar()->setPageStep(std::max(1, area.width()));
+        horizontalScrollBar()->setSingleStep(std::max(1, area.width() / 20));
+        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(shown.height() - area.height()))));
+        verticalScrollBar()->setPageStep(std::max(1, area.height()));
+        verticalScrollBar()->setSingleStep(std::max(1, area.height() / 20));
+    }
+}
+
+void ImageView::UpdateOffset()
+{
+    const QSize area = viewport()->size();
+    const QSizeF shown = model_.BitmapRect().size();
+    const double x = shown.width() < area.width() ? std::floor((area.width() - shown.width()) / 2)
+                                                  : -horizontalScrollBar()->value();
+    const double y = shown.height() < area.height()
+                         ? std::floor((area.height() - shown.height()) / 2)
+                         : -verticalScrollBar()->value();
+    if (model_.Offset() != QPointF(x, y)) {
+        model_.SetOffset({x, y});
+        emit ScrollChanged();
+    }
+}
+
+void ImageView::paintEvent(QPaintEvent* event)
+{
+    const QImage& picture = RenderBuffer();
+    QPainter painter(viewport());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(event->rect(), picture, event->rect());
+}
+
+void ImageView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    UpdateOffset();
+    Invalidate();
+    emit Resized();
+}
+
+void ImageView::scrollContentsBy(int, int)
+{
+    UpdateOffset();
+    Invalidate();
+}
+
+TCustomLayer* ImageView::TargetLayer(const QPoint& pos) const
+{
+    if (capturing_)
+        return capture_;
+    return model_.LayerAt(pos);
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (!capturing_) {
+        capture_ = model_.LayerAt(pos);
+        capturing_ = true;
+    }
+    emit MouseDown(event->button(), event->modifiers(), pos, capture_);
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    emit MouseMove(event->buttons(), event->modifiers(), pos, TargetLayer(pos));
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    TCustomLayer* layer = TargetLayer(pos);
+    if (event->buttons() == Qt::NoButton) {
+        capturing_ = false;
+        capture_ = nullptr;
+    }
+    emit MouseUp(event->button(), event->modifiers(), pos, layer);
+}
+
+bool ImageView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        emit MouseLeave();
+    return QAbstractScrollArea::viewportEvent(event);
+}
