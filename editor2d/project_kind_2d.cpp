@@ -2,6 +2,7 @@
 
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
+#include "layers2d/project_file_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/system/dialog_service.h"
 #include "shell/main_window.h"
@@ -42,6 +43,16 @@ TForm2d* NewProjectForOpen(TForm1& main)
 }
 
 } // namespace
+
+Project2DFileFunctions StandardProject2DFiles()
+{
+    return {[](const ImageViewModel& view, const QString& fileName) {
+                return Save2DProject(view, fileName);
+            },
+            [](ImageViewModel& view, const QString& fileName) {
+                return Load2DProject(view, fileName);
+            }};
+}
 
 void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
 {

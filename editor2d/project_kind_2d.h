@@ -19,9 +19,13 @@ struct Project2DFileFunctions {
     std::function<QStringList(ImageViewModel& view, const QString& fileName)> load;
 };
 
+// The layer model's reader and writer of ".o2d" files.
+Project2DFileFunctions StandardProject2DFiles();
+
 // Registers the 2D kind with the main window (creation, extension ".o2d", filter
 // "Orlanda 2D Project|*.o2d", reading and writing) and its opener with the File commands.
-void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files);
+void Register2DProjectKind(TForm1& mainWindow,
+                           Project2DFileFunctions files = StandardProject2DFiles());
 
 // Creates the shared new-project dialog, owned by the main window and plugged into its
 // "2D Project..." and quick-new commands.

@@ -1,5 +1,6 @@
 #include "app/studio/startup.h"
 
+#include "editor2d/project_kind_2d.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
 #include "shell/preferences_dialog.h"
@@ -27,14 +28,16 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
     // layer shadow, send, picture save window.
     static const std::vector<SharedDialogCreator> creators = {
         createPreferences,
+        [](TForm1& mainWindow) { CreateNewProjectDialog(mainWindow); },
         createAbout,
     };
     return creators;
 }
 
-void RegisterProjectKinds(TForm1&)
+void RegisterProjectKinds(TForm1& mainWindow)
 {
     // The editors add their kinds here: mainWindow.ProjectKinds().add({...}).
+    Register2DProjectKind(mainWindow);
 }
 
 std::unique_ptr<TForm1> StartStudio()

@@ -48,7 +48,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 2u);
+    EXPECT_EQ(SharedDialogCreators().size(), 3u);
     EXPECT_TRUE(dialogs.shown().empty());
 
     dialogs.answerDialog([](QDialog& about) { about.accept(); });
