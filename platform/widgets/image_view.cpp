@@ -40,14 +40,14 @@ void ImageView::SetScale(double scale)
     const double oldScale = model_.Scale();
     const QPointF centre(area.width() / 2.0, area.height() / 2.0);
     const QPointF canvasCentre = (centre - model_.Offset()) / oldScale;
-    {
-        const QSignalBlocker blockH(horizontalScrollBar());
-        const QSignalBlocker blockV(verticalScrollBar());
-        model_.SetScale(scale);
-        UpdateScrollBars();
-        horizontalScrollBar()->setValue(int(std::lround(canvasCentre.x() * scale - centre.x())));
-        verticalScrollBar()->setValue(int(std::lround(canvasCentre.y() * scale - centre.y())));
-    }
+    // The bars must keep signalling (the area shows and hides them on range changes), but
+    // the offset is worked out once at the end.
+    settingScale_ = true;
+    model_.SetScale(scale);
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(int(std::lround(canvasCentre.x() * scale - centre.x())));
+    verticalScrollBar()->setValue(int(std::lround(canvasCentre.y() * scale - centre.y())));
+    settingScale_ = false;
     UpdateOffset();
     Invalidate();
     emit ScrollChanged();
@@ -105,6 +105,7 @@ void ImageView::ModelChanged()
         knownBitmapSize_ = model_.Bitmap().size();
         UpdateScrollBars();
         UpdateOffset();
+        emit ScrollChanged(); // the canvas on screen changed size
     }
     Invalidate();
 }
@@ -147,9 +148,8 @@ void ImageView::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect(), picture, event->rect());
 }
 
-void ImageView::resizeEvent(QResizeEvent* event)
+void ImageView::ViewportResized()
 {
-    QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
     UpdateOffset();
     Invalidate();
@@ -158,6 +158,8 @@ void ImageView::resizeEvent(QResizeEvent* event)
 
 void ImageView::scrollContentsBy(int, int)
 {
+    if (settingScale_)
+        return;
     UpdateOffset();
     Invalidate();
 }
@@ -200,5 +202,8 @@ bool ImageView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave)
         emit MouseLeave();
+    // Also when scroll bars come or go, which leaves the area's own size as it was.
+    if (event->type() == QEvent::Resize)
+        ViewportResized();
     return QAbstractScrollArea::viewportEvent(event);
 }

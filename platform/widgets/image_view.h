@@ -79,7 +79,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -88,6 +87,7 @@ protected:
 
 private:
     void ModelChanged();
+    void ViewportResized();
     void UpdateScrollBars();
     void UpdateOffset();
     TCustomLayer* TargetLayer(const QPoint& pos) const;
@@ -100,4 +100,5 @@ private:
     BackgroundPainter background_;
     QPointer<TCustomLayer> capture_;
     bool capturing_ = false;
+    bool settingScale_ = false;
 };
