@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {

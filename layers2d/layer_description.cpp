@@ -20,58 +20,91 @@ struct KeyRule {
 };
 
 // Takes a field over when the later text set it.
-template <auto Member>
-void mergeKey(D& into, const D& later)
+template <auto Member> void mergeKey(D& into, const D& later)
 {
     if (later.*Member)
         into.*Member = later.*Member;
 }
 
-template <auto Member>
-QString writeInteger(const D& d) { return formatInteger((d.*Member).value_or(0)); }
-template <auto Member>
-void readIntegerKey(D& d, const QString& v) { d.*Member = readInteger(v); }
+template <auto Member> QString writeInteger(const D& d)
+{
+    return formatInteger((d.*Member).value_or(0));
+}
+template <auto Member> void readIntegerKey(D& d, const QString& v)
+{
+    d.*Member = readInteger(v);
+}
 
-template <auto Member>
-QString writeBoolean(const D& d) { return formatBoolean((d.*Member).value_or(false)); }
-template <auto Member>
-void readBooleanKey(D& d, const QString& v) { d.*Member = readBoolean(v); }
+template <auto Member> QString writeBoolean(const D& d)
+{
+    return formatBoolean((d.*Member).value_or(false));
+}
+template <auto Member> void readBooleanKey(D& d, const QString& v)
+{
+    d.*Member = readBoolean(v);
+}
 
-template <auto Member>
-QString writeReal(const D& d) { return formatReal((d.*Member).value_or(0.0)); }
-template <auto Member>
-void readRealKey(D& d, const QString& v) { d.*Member = readReal(v); }
+template <auto Member> QString writeReal(const D& d)
+{
+    return formatReal((d.*Member).value_or(0.0));
+}
+template <auto Member> void readRealKey(D& d, const QString& v)
+{
+    d.*Member = readReal(v);
+}
 
-template <auto Member>
-QString writeTextKey(const D& d) { return formatText((d.*Member).value_or(QString())); }
-template <auto Member>
-void readTextKey(D& d, const QString& v) { d.*Member = v; }
+template <auto Member> QString writeTextKey(const D& d)
+{
+    return formatText((d.*Member).value_or(QString()));
+}
+template <auto Member> void readTextKey(D& d, const QString& v)
+{
+    d.*Member = v;
+}
 
-template <auto Member>
-QString writePoints(const D& d) { return formatPointList((d.*Member).value_or(QList<QPoint>())); }
-template <auto Member>
-void readPoints(D& d, const QString& v) { d.*Member = readPointList(v); }
+template <auto Member> QString writePoints(const D& d)
+{
+    return formatPointList((d.*Member).value_or(QList<QPoint>()));
+}
+template <auto Member> void readPoints(D& d, const QString& v)
+{
+    d.*Member = readPointList(v);
+}
 
 // Enumerations by their text forms (layer_enums.h).
-template <auto Member, auto Format, auto Read>
-QString writeNamed(const D& d) { return Format((d.*Member).value_or(decltype(Read(QString()))())); }
-template <auto Member, auto Format, auto Read>
-void readNamed(D& d, const QString& v) { d.*Member = Read(v); }
-
-template <auto Member>
-constexpr KeyRule integer(const char* key) { return {key, &writeInteger<Member>, &readIntegerKey<Member>, &mergeKey<Member>}; }
-template <auto Member>
-constexpr KeyRule boolean(const char* key) { return {key, &writeBoolean<Member>, &readBooleanKey<Member>, &mergeKey<Member>}; }
-template <auto Member>
-constexpr KeyRule real(const char* key) { return {key, &writeReal<Member>, &readRealKey<Member>, &mergeKey<Member>}; }
-template <auto Member>
-constexpr KeyRule text(const char* key) { return {key, &writeTextKey<Member>, &readTextKey<Member>, &mergeKey<Member>}; }
-template <auto Member>
-constexpr KeyRule points(const char* key) { return {key, &writePoints<Member>, &readPoints<Member>, &mergeKey<Member>}; }
-template <auto Member, auto Format, auto Read>
-constexpr KeyRule named(const char* key)
+template <auto Member, auto Format, auto Read> QString writeNamed(const D& d)
 {
-    return {key, &writeNamed<Member, Format, Read>, &readNamed<Member, Format, Read>, &mergeKey<Member>};
+    return Format((d.*Member).value_or(decltype(Read(QString()))()));
+}
+template <auto Member, auto Format, auto Read> void readNamed(D& d, const QString& v)
+{
+    d.*Member = Read(v);
+}
+
+template <auto Member> constexpr KeyRule integer(const char* key)
+{
+    return {key, &writeInteger<Member>, &readIntegerKey<Member>, &mergeKey<Member>};
+}
+template <auto Member> constexpr KeyRule boolean(const char* key)
+{
+    return {key, &writeBoolean<Member>, &readBooleanKey<Member>, &mergeKey<Member>};
+}
+template <auto Member> constexpr KeyRule real(const char* key)
+{
+    return {key, &writeReal<Member>, &readRealKey<Member>, &mergeKey<Member>};
+}
+template <auto Member> constexpr KeyRule text(const char* key)
+{
+    return {key, &writeTextKey<Member>, &readTextKey<Member>, &mergeKey<Member>};
+}
+template <auto Member> constexpr KeyRule points(const char* key)
+{
+    return {key, &writePoints<Member>, &readPoints<Member>, &mergeKey<Member>};
+}
+template <auto Member, auto Format, auto Read> constexpr KeyRule named(const char* key)
+{
+    return {key, &writeNamed<Member, Format, Read>, &readNamed<Member, Format, Read>,
+            &mergeKey<Member>};
 }
 
 // Colours are written as their signed 32-bit value, so they share the integer rules.

@@ -64,7 +64,7 @@ LayerDescription readLayerDescription(const TCorvaneOpenSaver& store, int sectio
 
 struct LayerDescriptionResult {
     LayerDescription description;
-    std::optional<EConvertError> error;  // the first bad value of the section, if any
+    std::optional<EConvertError> error; // the first bad value of the section, if any
 };
 
 // Reads every section, with the same result as readLayerDescription for each, in time

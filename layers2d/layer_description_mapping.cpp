@@ -32,8 +32,7 @@ float toFloat(double value)
     return static_cast<float>(std::clamp(value, -limit, limit));
 }
 
-template <class T, class U>
-void take(const std::optional<T>& value, U& field)
+template <class T, class U> void take(const std::optional<T>& value, U& field)
 {
     if (value)
         field = static_cast<U>(*value);
@@ -56,14 +55,16 @@ LayerDescription DescribeLayer(const TLayerX& l, const QString& name)
     d.ftext = l.ftext;
     d.falpha = l.falpha, d.tag = l.Tag;
     d.xpfill = l.xpfill, d.arenderbrush = l.arenderbrush, d.arenderedge = l.arenderedge;
-    d.bitmapfill = l.bitmapfill, d.fantialiased = l.fantialiased, d.flattenlyrflag = l.flattenlyrflag;
+    d.bitmapfill = l.bitmapfill, d.fantialiased = l.fantialiased,
+    d.flattenlyrflag = l.flattenlyrflag;
     d.layerbsc_struct_flag = l.layerbsc_struct_flag, d.ftxt_aa_level = l.ftxt_aa_level;
     d.useoutlinepoly = l.useoutlinepoly, d.hasalphamap = l.hasalphamap;
     d.linesize = l.linesize;
     d.borderopacity = l.borderopacity, d.aedgecolor = l.aedgecolor, d.ctrlselfid = l.ctrlselfid;
     d.structchanged = l.structchanged, d.editingstructure = l.editingstructure;
     d.frotationangle = l.frotationangle;
-    d.fwidth2d = l.fwidth2d, d.fheight2d = l.fheight2d, d.opt_flag = l.opt_flag, d.opt2_flag = l.opt2_flag;
+    d.fwidth2d = l.fwidth2d, d.fheight2d = l.fheight2d, d.opt_flag = l.opt_flag,
+    d.opt2_flag = l.opt2_flag;
     d.shapetype = l.shapetype;
     d.font_style = l.font.style, d.font_size = l.font.size, d.font_color = l.font.color;
     d.font_name = l.font.name;
@@ -76,13 +77,15 @@ LayerDescription DescribeLayer(const TLayerX& l, const QString& name)
     const FloatRect& location = l.Location();
     d.location_left = location.Left, d.location_top = location.Top;
     d.location_right = location.Right, d.location_bottom = location.Bottom;
-    d.shadow_mull = l.shadow.mull, d.shadow_filled = l.shadow.filled, d.shadow_enabled = l.shadow.enabled;
+    d.shadow_mull = l.shadow.mull, d.shadow_filled = l.shadow.filled,
+    d.shadow_enabled = l.shadow.enabled;
     d.shadow_offx = l.shadow.offx, d.shadow_offy = l.shadow.offy, d.shadow_color = l.shadow.color;
     d.shadow_alpha = l.shadow.alpha, d.shadow_steps = l.shadow.steps;
     const SmoothingSettings& s = l.polyinterface;
     d.polyinterface_fenabled = s.fenabled, d.polyinterface_drawopt = s.drawopt;
     d.polyinterface_roundness = s.roundness, d.polyinterface_tension = s.tension;
-    d.polyinterface_radius = s.radius, d.polyinterface_bias = s.bias, d.polyinterface_fmode = s.fmode;
+    d.polyinterface_radius = s.radius, d.polyinterface_bias = s.bias,
+    d.polyinterface_fmode = s.fmode;
     return d;
 }
 
@@ -94,7 +97,8 @@ void ApplyLayerDescription(const LayerDescription& d, TLayerX& l)
     take(d.pw, l.pw), take(d.pc, l.pc), take(d.bc, l.bc), take(d.seg, l.seg);
     take(d.ftext, l.ftext);
     take(d.falpha, l.falpha), take(d.tag, l.Tag);
-    take(d.xpfill, l.xpfill), take(d.arenderbrush, l.arenderbrush), take(d.arenderedge, l.arenderedge);
+    take(d.xpfill, l.xpfill), take(d.arenderbrush, l.arenderbrush),
+        take(d.arenderedge, l.arenderedge);
     take(d.bitmapfill, l.bitmapfill), take(d.fantialiased, l.fantialiased);
     take(d.flattenlyrflag, l.flattenlyrflag);
     take(d.layerbsc_struct_flag, l.layerbsc_struct_flag), take(d.ftxt_aa_level, l.ftxt_aa_level);
@@ -107,7 +111,8 @@ void ApplyLayerDescription(const LayerDescription& d, TLayerX& l)
     take(d.fwidth2d, l.fwidth2d), take(d.fheight2d, l.fheight2d);
     take(d.opt_flag, l.opt_flag), take(d.opt2_flag, l.opt2_flag);
     take(d.shapetype, l.shapetype);
-    take(d.font_style, l.font.style), take(d.font_size, l.font.size), take(d.font_color, l.font.color);
+    take(d.font_style, l.font.style), take(d.font_size, l.font.size),
+        take(d.font_color, l.font.color);
     take(d.font_name, l.font.name);
     if (d.poly)
         setPoints(l.poly, *d.poly);

@@ -97,13 +97,15 @@ public:
         try {
             image = decodeBmp(entry.data);
         } catch (const BmpError& error) {
-            warnings_.append(QStringLiteral("The picture \"%1\" was left out: %2").arg(entry.name, error.what()));
+            warnings_.append(QStringLiteral("The picture \"%1\" was left out: %2")
+                                 .arg(entry.name, error.what()));
             return {};
         }
         pixels_ += qint64(image.width()) * image.height();
         if (pixels_ > kMaxProjectPixels)
             throw ProjectFileError(
-                QStringLiteral("The pictures of the project hold more than %1 pixels.").arg(kMaxProjectPixels));
+                QStringLiteral("The pictures of the project hold more than %1 pixels.")
+                    .arg(kMaxProjectPixels));
         return image.convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -123,9 +125,11 @@ void fitCanvas(ImageViewModel& view, const TLayerX& first, QStringList& warnings
     if ((canvas.width() == width && canvas.height() == height) || width == 0 || height == 0)
         return;
     const BmpReadLimits limits;
-    if (width < 1 || height < 1 || width > limits.maxSide || height > limits.maxSide
-        || qint64(width) * height > limits.maxPixels) {
-        warnings.append(QStringLiteral("The canvas size %1 x %2 of the project was ignored.").arg(width).arg(height));
+    if (width < 1 || height < 1 || width > limits.maxSide || height > limits.maxSide ||
+        qint64(width) * height > limits.maxPixels) {
+        warnings.append(QStringLiteral("The canvas size %1 x %2 of the project was ignored.")
+                            .arg(width)
+                            .arg(height));
         return;
     }
     QImage resized(width, height, QImage::Format_ARGB32);
@@ -156,10 +160,14 @@ QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& mo
         const TLayerX& layer = *layers[i];
         const QString& name = names[qsizetype(i)];
         writeLayerDescription(description, DescribeLayer(layer, name));
-        entries.push_back({name + QLatin1String(kPictureSuffixes[0]), encodeBmp32(layer.fillPicture), modified});
-        entries.push_back({name + QLatin1String(kPictureSuffixes[1]), encodeBmp32(layer.sourcePicture), modified});
-        entries.push_back({name + QLatin1String(kPictureSuffixes[2]), encodeBmp32(layer.Bitmap().image), modified});
-        entries.push_back({name + QLatin1String(kPictureSuffixes[3]), encodeBmpOpaque(layer.alphaMapPicture), modified});
+        entries.push_back(
+            {name + QLatin1String(kPictureSuffixes[0]), encodeBmp32(layer.fillPicture), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[1]),
+                           encodeBmp32(layer.sourcePicture), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[2]),
+                           encodeBmp32(layer.Bitmap().image), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[3]),
+                           encodeBmpOpaque(layer.alphaMapPicture), modified});
     }
     entries.push_back({kDescriptionEntry, description.SaveToBytes(), modified});
     return writeZipArchive(std::move(entries));
@@ -172,7 +180,8 @@ QString Save2DProject(const ImageViewModel& view, const QString& fileName)
     try {
         archive = Build2DProjectArchive(view, QDateTime::currentDateTime());
     } catch (const ZipError& error) {
-        throw ProjectFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.what()));
+        throw ProjectFileError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.what()));
     }
     writeAtomically(path, archive);
     return path;
@@ -186,7 +195,8 @@ QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& bytes)
 
     const ZipEntry* canvas = entries.find(kCanvasEntry);
     const ZipEntry* text = entries.find(kDescriptionEntry);
-    for (const auto& [entry, name] : {std::pair{canvas, kCanvasEntry}, std::pair{text, kDescriptionEntry}}) {
+    for (const auto& [entry, name] :
+         {std::pair{canvas, kCanvasEntry}, std::pair{text, kDescriptionEntry}}) {
         if (entry)
             continue;
         QString message = QStringLiteral("The project holds no readable \"%1\".").arg(name);
@@ -201,7 +211,8 @@ QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& bytes)
     TCorvaneOpenSaver description;
     description.LoadFromBytes(text->data);
     if (description.ObjectCount() >= kMaxLayers)
-        throw ProjectFileError(QStringLiteral("The project holds more than %1 layers.").arg(kMaxLayers));
+        throw ProjectFileError(
+            QStringLiteral("The project holds more than %1 layers.").arg(kMaxLayers));
     const std::vector<LayerDescriptionResult> sections = readLayerDescriptions(description);
 
     PictureReader pictures(warnings);
@@ -218,7 +229,8 @@ QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& bytes)
         QImage* targets[4] = {&layer->fillPicture, &layer->sourcePicture, &layer->Bitmap().image,
                               &layer->alphaMapPicture};
         for (int p = 0; p < 4; ++p) {
-            if (const ZipEntry* entry = entries.find(layer->layername + QLatin1String(kPictureSuffixes[p])))
+            if (const ZipEntry* entry =
+                    entries.find(layer->layername + QLatin1String(kPictureSuffixes[p])))
                 *targets[p] = pictures.read(*entry);
         }
         layer->Changed();
@@ -231,16 +243,19 @@ QStringList Load2DProject(ImageViewModel& view, const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw ProjectFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+        throw ProjectFileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     if (file.size() > kMaxFileSize)
-        throw ProjectFileError(QStringLiteral("The file \"%1\" is too large for a project.").arg(fileName));
+        throw ProjectFileError(
+            QStringLiteral("The file \"%1\" is too large for a project.").arg(fileName));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ProjectFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+        throw ProjectFileError(
+            QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
     try {
         return Read2DProjectArchive(view, bytes);
     } catch (const std::runtime_error& error) {
-        throw ProjectFileError(
-            QStringLiteral("The project \"%1\" cannot be read: %2").arg(fileName, QString::fromUtf8(error.what())));
+        throw ProjectFileError(QStringLiteral("The project \"%1\" cannot be read: %2")
+                                   .arg(fileName, QString::fromUtf8(error.what())));
     }
 }

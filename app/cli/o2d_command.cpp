@@ -31,7 +31,8 @@ int runInfo(const QString& file, QTextStream& out, QTextStream& err)
     for (const TLayerX* layer : LayersOf(view)) {
         const FloatRect& r = layer->Location();
         out << layer->layername << '\t' << ShapeKindText(layer->shapetype) << '\t' << r.Left << ','
-            << r.Top << ',' << r.Right << ',' << r.Bottom << '\t' << visibility(layer->Visible()) << '\n';
+            << r.Top << ',' << r.Right << ',' << r.Bottom << '\t' << visibility(layer->Visible())
+            << '\n';
     }
     return 0;
 }

@@ -21,7 +21,8 @@ QImage picture(int seed, bool grey)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kSize; ++x) {
             const int v = (x * 3 + y * 5 + seed * 7) & 255;
-            line[x] = grey ? qRgb(v, v, v) : qRgba(v, (x + seed) & 255, (y * seed) & 255, (x * y) & 255);
+            line[x] =
+                grey ? qRgb(v, v, v) : qRgba(v, (x + seed) & 255, (y * seed) & 255, (x * y) & 255);
         }
     }
     return image;

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TCorvaneOpenSaver store;
-    store.LoadFromBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    store.LoadFromBytes(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const std::vector<LayerDescriptionResult> layers = readLayerDescriptions(store);
     // Writing what was read must work for any text; a few layers show it.
     TCorvaneOpenSaver out;

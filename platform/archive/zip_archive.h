@@ -15,7 +15,7 @@
 struct ZipEntry {
     QString name;
     QByteArray data;
-    QDateTime modified;  // stored in the two-second local time of the format
+    QDateTime modified; // stored in the two-second local time of the format
 };
 
 // Writes entries in ascending byte order of their names, each raw-deflated at zlib's
@@ -32,8 +32,8 @@ struct ZipReadLimits {
 };
 
 struct ZipReadResult {
-    std::vector<ZipEntry> entries;  // in the order of the central directory
-    QStringList warnings;           // one line per entry that could not be read
+    std::vector<ZipEntry> entries; // in the order of the central directory
+    QStringList warnings;          // one line per entry that could not be read
 
     const ZipEntry* find(const QString& name) const;
 };

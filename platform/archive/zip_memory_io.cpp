@@ -53,10 +53,17 @@ long ZCALLBACK seekStream(voidpf opaque, voidpf, ZPOS64_T offset, int origin)
     ZipMemoryStream* s = streamOf(opaque);
     qint64 base = 0;
     switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = s->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = s->size(); break;
-    default: return -1;
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = s->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = s->size();
+        break;
+    default:
+        return -1;
     }
     if (offset > static_cast<ZPOS64_T>(s->size()))
         return -1;

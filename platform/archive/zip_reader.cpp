@@ -30,7 +30,8 @@ public:
         zlib_filefunc64_def functions = zipMemoryFileFunctions(stream);
         handle_ = unzOpen2_64("memory", &functions);
         if (!handle_)
-            throw ZipError(QStringLiteral("The file is not a ZIP archive, or its directory is damaged."));
+            throw ZipError(
+                QStringLiteral("The file is not a ZIP archive, or its directory is damaged."));
     }
     ~UnzipHandle() { unzClose(handle_); }
     UnzipHandle(const UnzipHandle&) = delete;
@@ -78,15 +79,17 @@ std::vector<CentralRecord> readDirectory(unzFile zip, const ZipReadLimits& limit
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
         if (records.size() >= static_cast<size_t>(limits.maxEntries))
-            throw ZipError(QStringLiteral("The archive holds more than %1 entries.").arg(limits.maxEntries));
+            throw ZipError(
+                QStringLiteral("The archive holds more than %1 entries.").arg(limits.maxEntries));
         CentralRecord record;
         // The name's length comes first, so the buffer always has room for the name.
-        if (unzGetCurrentFileInfo64(zip, &record.info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(zip, &record.info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
             throw ZipError(QStringLiteral("The directory of the archive is damaged."));
         record.rawName.resize(static_cast<qsizetype>(record.info.size_filename) + 1);
         if (unzGetCurrentFileInfo64(zip, &record.info, record.rawName.data(),
-                                    static_cast<uLong>(record.rawName.size()), nullptr, 0, nullptr, 0)
-            != UNZ_OK)
+                                    static_cast<uLong>(record.rawName.size()), nullptr, 0, nullptr,
+                                    0) != UNZ_OK)
             throw ZipError(QStringLiteral("The directory of the archive is damaged."));
         record.rawName.truncate(static_cast<qsizetype>(record.info.size_filename));
         record.name = decodeName(record.rawName, record.info.flag);
@@ -94,10 +97,11 @@ std::vector<CentralRecord> readDirectory(unzFile zip, const ZipReadLimits& limit
 
         const auto declared = std::max(record.info.uncompressed_size, record.info.compressed_size);
         if (declared > static_cast<ZPOS64_T>(limits.maxEntrySize))
-            throw ZipError(QStringLiteral("The entry \"%1\" declares %2 bytes; at most %3 are accepted.")
-                               .arg(record.name)
-                               .arg(declared)
-                               .arg(limits.maxEntrySize));
+            throw ZipError(
+                QStringLiteral("The entry \"%1\" declares %2 bytes; at most %3 are accepted.")
+                    .arg(record.name)
+                    .arg(declared)
+                    .arg(limits.maxEntrySize));
         total += static_cast<std::int64_t>(record.info.uncompressed_size);
         if (total > limits.maxTotalSize)
             throw ZipError(QStringLiteral("The entries of the archive hold more than %1 bytes.")
@@ -111,7 +115,8 @@ std::vector<CentralRecord> readDirectory(unzFile zip, const ZipReadLimits& limit
     QSet<QByteArray> seen;
     for (const CentralRecord& record : records) {
         if (seen.contains(record.rawName))
-            throw ZipError(QStringLiteral("The archive holds the entry \"%1\" more than once.").arg(record.name));
+            throw ZipError(QStringLiteral("The archive holds the entry \"%1\" more than once.")
+                               .arg(record.name));
         seen.insert(record.rawName);
     }
     return records;
@@ -134,10 +139,9 @@ Span localSpan(unzFile zip, const QByteArray& archive, const CentralRecord& reco
     if (localExtra < 0 || headerStart < 0 || dataEnd > archive.size())
         return {0, 0, {}};
     const char* header = archive.constData() + headerStart;
-    if (std::memcmp(header, "PK\x03\x04", 4) != 0
-        || std::memcmp(header + kLocalHeaderSize, record.rawName.constData(),
-                       static_cast<size_t>(record.rawName.size()))
-               != 0)
+    if (std::memcmp(header, "PK\x03\x04", 4) != 0 ||
+        std::memcmp(header + kLocalHeaderSize, record.rawName.constData(),
+                    static_cast<size_t>(record.rawName.size())) != 0)
         return {0, 0, {}};
     return {headerStart, dataEnd, record.name};
 }
@@ -182,7 +186,8 @@ ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& lim
 {
     // minizip takes an end record at offset 0 for a missing one; nothing can precede it
     // there, so that is an archive without entries.
-    if (archive.size() >= 22 && archive.startsWith("PK\x05\x06") && archive[8] == 0 && archive[9] == 0)
+    if (archive.size() >= 22 && archive.startsWith("PK\x05\x06") && archive[8] == 0 &&
+        archive[9] == 0)
         return {};
     ZipMemoryStream stream;
     stream.readOnly = &archive;
@@ -213,8 +218,8 @@ ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& lim
             continue;
         }
         unz64_file_pos position = record.position;
-        if (unzGoToFilePos64(zip.get(), &position) != UNZ_OK
-            || unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+        if (unzGoToFilePos64(zip.get(), &position) != UNZ_OK ||
+            unzOpenCurrentFile(zip.get()) != UNZ_OK) {
             skip(record.name, QStringLiteral("its local header is damaged"));
             continue;
         }
@@ -237,8 +242,8 @@ ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& lim
 
     for (const CentralRecord* record : readable) {
         unz64_file_pos position = record->position;
-        if (unzGoToFilePos64(zip.get(), &position) != UNZ_OK
-            || unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+        if (unzGoToFilePos64(zip.get(), &position) != UNZ_OK ||
+            unzOpenCurrentFile(zip.get()) != UNZ_OK) {
             skip(record->name, QStringLiteral("its local header is damaged"));
             continue;
         }

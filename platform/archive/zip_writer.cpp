@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <thread>
 #include <limits>
+#include <thread>
 
 namespace {
 
-constexpr uLong kVersion20 = 20;       // made by MS-DOS, format 2.0
+constexpr uLong kVersion20 = 20; // made by MS-DOS, format 2.0
 constexpr uLong kArchiveAttribute = 0x20;
 constexpr uLong kUtf8NameFlag = 0x800;
 constexpr qint64 kMaxEntryBytes = std::numeric_limits<std::uint32_t>::max() - 1;
@@ -25,8 +25,8 @@ uLong dosDateTime(const QDateTime& when)
     const QDate date = local.date();
     const QTime time = local.time();
     const int year = std::clamp(date.year(), 1980, 2107);
-    return (uLong(year - 1980) << 25) | (uLong(date.month()) << 21) | (uLong(date.day()) << 16)
-           | (uLong(time.hour()) << 11) | (uLong(time.minute()) << 5) | uLong(time.second() / 2);
+    return (uLong(year - 1980) << 25) | (uLong(date.month()) << 21) | (uLong(date.day()) << 16) |
+           (uLong(time.hour()) << 11) | (uLong(time.minute()) << 5) | uLong(time.second() / 2);
 }
 
 // Raw deflate at zlib's default level; empty when the result would not be smaller.
@@ -35,8 +35,8 @@ QByteArray deflateIfSmaller(const QByteArray& data)
     if (data.isEmpty())
         return {};
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
-        != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
         throw ZipError(QStringLiteral("The compressor could not be started."));
     QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))),
                    Qt::Uninitialized);
@@ -86,7 +86,7 @@ private:
 };
 
 struct PackedEntry {
-    QByteArray deflated;  // empty when the entry is stored
+    QByteArray deflated; // empty when the entry is stored
     uLong crc = 0;
 };
 
@@ -94,8 +94,9 @@ PackedEntry pack(const ZipEntry& entry)
 {
     PackedEntry packed;
     packed.deflated = deflateIfSmaller(entry.data);
-    packed.crc = crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
-                         static_cast<z_size_t>(entry.data.size()));
+    packed.crc =
+        crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
+                static_cast<z_size_t>(entry.data.size()));
     return packed;
 }
 
@@ -140,13 +141,12 @@ void addEntry(zipFile zip, const ZipEntry& entry, const QByteArray& name, const 
     // Raw mode writes our own deflate stream (or the stored bytes) as they are, so the
     // stored-or-deflated choice and every header field stay ours.
     if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS,
-                                8, Z_DEFAULT_STRATEGY, nullptr, 0, kVersion20, flags, 0)
-        != ZIP_OK)
-        throw ZipError(QStringLiteral("The entry \"%1\" could not be added to the archive.").arg(entry.name));
-    if (!payload.isEmpty()
-        && zipWriteInFileInZip(zip, payload.constData(), static_cast<unsigned>(payload.size()))
-               != ZIP_OK)
+                                stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, kVersion20, flags, 0) != ZIP_OK)
+        throw ZipError(
+            QStringLiteral("The entry \"%1\" could not be added to the archive.").arg(entry.name));
+    if (!payload.isEmpty() && zipWriteInFileInZip(zip, payload.constData(),
+                                                  static_cast<unsigned>(payload.size())) != ZIP_OK)
         throw ZipError(QStringLiteral("The entry \"%1\" could not be written.").arg(entry.name));
     if (zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(entry.data.size()), packed.crc) != ZIP_OK)
         throw ZipError(QStringLiteral("The entry \"%1\" could not be finished.").arg(entry.name));
@@ -166,9 +166,11 @@ QByteArray writeZipArchive(std::vector<ZipEntry> entries)
         if (ordered[i].first.isEmpty() || ordered[i].first.size() > 0xFFFF)
             throw ZipError(QStringLiteral("An archive entry needs a name of 1 to 65535 bytes."));
         if (i > 0 && ordered[i].first == ordered[i - 1].first)
-            throw ZipError(QStringLiteral("The archive would hold \"%1\" twice.").arg(ordered[i].second->name));
+            throw ZipError(QStringLiteral("The archive would hold \"%1\" twice.")
+                               .arg(ordered[i].second->name));
         if (ordered[i].second->data.size() > kMaxEntryBytes)
-            throw ZipError(QStringLiteral("The entry \"%1\" is too large for the archive.").arg(ordered[i].second->name));
+            throw ZipError(QStringLiteral("The entry \"%1\" is too large for the archive.")
+                               .arg(ordered[i].second->name));
     }
     std::vector<const ZipEntry*> sources;
     sources.reserve(ordered.size());

@@ -55,7 +55,7 @@ struct Header {
     int bitCount = 0;
     std::uint32_t compression = kBiRgb;
     std::uint32_t colorsUsed = 0;
-    std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
+    std::array<std::uint32_t, 4> masks{}; // red, green, blue, alpha
     bool hasMasks = false;
     qint64 paletteOffset = 0;
     int paletteEntrySize = 4;
@@ -69,8 +69,15 @@ Header readHeader(const QByteArray& file)
     Header h;
     h.headerSize = le(file, 14, 4);
     switch (h.headerSize) {
-    case 12: case 40: case 52: case 56: case 108: case 124: break;
-    default: fail(QStringLiteral("its information header of %1 bytes is unknown").arg(h.headerSize));
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+        break;
+    default:
+        fail(QStringLiteral("its information header of %1 bytes is unknown").arg(h.headerSize));
     }
     if (kFileHeaderSize + h.headerSize > size)
         fail(QStringLiteral("the file ends inside its header"));
@@ -93,8 +100,15 @@ Header readHeader(const QByteArray& file)
     h.paletteOffset = kFileHeaderSize + h.headerSize;
 
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: fail(QStringLiteral("%1 bits per pixel are not supported").arg(h.bitCount));
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        fail(QStringLiteral("%1 bits per pixel are not supported").arg(h.bitCount));
     }
     const bool bitfields = h.compression == kBiBitfields || h.compression == kBiAlphaBitfields;
     if (h.compression != kBiRgb && !(bitfields && (h.bitCount == 16 || h.bitCount == 32)))
@@ -129,7 +143,8 @@ QImage decodeBmp(const QByteArray& file, const BmpReadLimits& limits)
     const qint64 size = file.size();
     if (h.width <= 0 || h.height <= 0)
         fail(QStringLiteral("its size %1 x %2 is invalid").arg(h.width).arg(h.height));
-    if (h.width > limits.maxSide || h.height > limits.maxSide || h.width * h.height > limits.maxPixels)
+    if (h.width > limits.maxSide || h.height > limits.maxSide ||
+        h.width * h.height > limits.maxPixels)
         fail(QStringLiteral("its size %1 x %2 is larger than the %3 x %3 pixels accepted")
                  .arg(h.width)
                  .arg(h.height)
@@ -161,17 +176,19 @@ QImage decodeBmp(const QByteArray& file, const BmpReadLimits& limits)
     }
 
     const qint64 stride = ((h.width * h.bitCount + 31) / 32) * 4;
-    if (pixelOffset < kFileHeaderSize + h.headerSize || pixelOffset > size
-        || stride * h.height > size - pixelOffset)
+    if (pixelOffset < kFileHeaderSize + h.headerSize || pixelOffset > size ||
+        stride * h.height > size - pixelOffset)
         fail(QStringLiteral("its pixel data lies outside the file"));
 
     const bool hasAlpha = h.bitCount == 32;
-    QImage image(int(h.width), int(h.height), hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image(int(h.width), int(h.height),
+                 hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         fail(QStringLiteral("there is not enough memory for it"));
 
     std::array<std::uint32_t, 4> masks = h.masks;
-    if (hasAlpha && h.hasMasks && masks[3] == 0 && ((masks[0] | masks[1] | masks[2]) & 0xFF000000u) == 0)
+    if (hasAlpha && h.hasMasks && masks[3] == 0 &&
+        ((masks[0] | masks[1] | masks[2]) & 0xFF000000u) == 0)
         masks[3] = 0xFF000000u;
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
 
@@ -181,21 +198,30 @@ QImage decodeBmp(const QByteArray& file, const BmpReadLimits& limits)
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
         for (qint64 x = 0; x < h.width; ++x) {
             switch (h.bitCount) {
-            case 1: out[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-            case 4: out[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-            case 8: out[x] = palette[row[x]]; break;
+            case 1:
+                out[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                out[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                out[x] = palette[row[x]];
+                break;
             case 16: {
                 const std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
                 out[x] = qRgb(red(p, 0), green(p, 0), blue(p, 0));
                 break;
             }
-            case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+            case 24:
+                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                break;
             default: {
                 const unsigned char* p = row + 4 * x;
                 if (!h.hasMasks) {
                     out[x] = qRgba(p[2], p[1], p[0], p[3]);
                 } else {
-                    const std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+                    const std::uint32_t v =
+                        p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
                     out[x] = qRgba(red(v, 0), green(v, 0), blue(v, 0), alpha(v, 255));
                 }
             }

@@ -74,8 +74,8 @@ QByteArray encodeBmpOpaque(const QImage& image)
         return {};
     const int width = image.width();
     const int height = image.height();
-    const bool paletted = image.format() == QImage::Format_Indexed8
-                          || image.format() == QImage::Format_Grayscale8;
+    const bool paletted =
+        image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Grayscale8;
     if (paletted) {
         QList<QRgb> palette = image.colorTable();
         if (image.format() == QImage::Format_Grayscale8 || palette.isEmpty()) {
@@ -95,8 +95,8 @@ QByteArray encodeBmpOpaque(const QImage& image)
         const qsizetype start = out.size();
         out.resize(start + imageSize, '\0');
         for (int y = 0; y < height; ++y)
-            std::memcpy(out.data() + start + qsizetype(y) * stride, image.constScanLine(height - 1 - y),
-                        size_t(width));
+            std::memcpy(out.data() + start + qsizetype(y) * stride,
+                        image.constScanLine(height - 1 - y), size_t(width));
         return out;
     }
     const QImage source = image.convertToFormat(QImage::Format_RGB32);

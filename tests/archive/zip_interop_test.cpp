@@ -13,7 +13,8 @@ namespace {
 
 const char* kPython = "/usr/bin/python3";
 
-bool runTool(const QString& program, const QStringList& args, const QString& workDir, QByteArray* output = nullptr)
+bool runTool(const QString& program, const QStringList& args, const QString& workDir,
+             QByteArray* output = nullptr)
 {
     QProcess process;
     process.setWorkingDirectory(workDir);
@@ -59,19 +60,20 @@ TEST(ZipInterop, PythonZipfileListsAndTestsOurArchive)
     if (!QFile::exists(kPython))
         GTEST_SKIP() << "Debian's python3 is not installed";
     QTemporaryDir dir;
-    const QByteArray zip = writeZipArchive({{"b.2d", kText, QDateTime::currentDateTime()},
-                                            {"a.bmp", incompressible(), QDateTime::currentDateTime()},
-                                            {"Lc.bmp", {}, QDateTime::currentDateTime()}});
+    const QByteArray zip =
+        writeZipArchive({{"b.2d", kText, QDateTime::currentDateTime()},
+                         {"a.bmp", incompressible(), QDateTime::currentDateTime()},
+                         {"Lc.bmp", {}, QDateTime::currentDateTime()}});
     writeFile(dir.filePath("ours.zip"), zip);
-    const QString script = QStringLiteral(
-        "import zipfile,sys\n"
-        "z=zipfile.ZipFile('ours.zip')\n"
-        "assert z.testzip() is None\n"
-        "for i in z.infolist(): print(i.filename, i.compress_type, i.file_size, i.external_attr)\n");
+    const QString script = QStringLiteral("import zipfile,sys\n"
+                                          "z=zipfile.ZipFile('ours.zip')\n"
+                                          "assert z.testzip() is None\n"
+                                          "for i in z.infolist(): print(i.filename, "
+                                          "i.compress_type, i.file_size, i.external_attr)\n");
     QByteArray output;
     ASSERT_TRUE(runTool(kPython, {"-c", script}, dir.path(), &output)) << output.toStdString();
-    EXPECT_EQ(output, QByteArray("Lc.bmp 0 0 32\na.bmp 0 2000 32\nb.2d 8 ") + QByteArray::number(kText.size())
-                          + " 32\n");
+    EXPECT_EQ(output, QByteArray("Lc.bmp 0 0 32\na.bmp 0 2000 32\nb.2d 8 ") +
+                          QByteArray::number(kText.size()) + " 32\n");
 }
 
 TEST(ZipInterop, ReadsArchivesOfPythonZipfile)
@@ -103,7 +105,8 @@ TEST(ZipInterop, ReadsArchivesOfTheZipCommand)
     writeFile(dir.filePath("b.2d"), kText);
     writeFile(dir.filePath("a.bmp"), incompressible());
     // -n stores .bmp files as they are; the text is deflated.
-    ASSERT_TRUE(runTool(zipTool, {"-q", "-X", "-n", ".bmp", "cmd.zip", "b.2d", "a.bmp"}, dir.path()));
+    ASSERT_TRUE(
+        runTool(zipTool, {"-q", "-X", "-n", ".bmp", "cmd.zip", "b.2d", "a.bmp"}, dir.path()));
     const ZipReadResult result = readZipArchive(readFile(dir.filePath("cmd.zip")));
     EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
     ASSERT_EQ(result.entries.size(), 2u);

@@ -19,7 +19,8 @@ QByteArray twoEntries()
     return writeZipArchive({{"a.txt", kTextA, kWhen}, {"b.txt", kTextB, kWhen}});
 }
 
-void patchBoth(QByteArray& zip, int entry, int localField, int centralField, int width, std::uint32_t value)
+void patchBoth(QByteArray& zip, int entry, int localField, int centralField, int width,
+               std::uint32_t value)
 {
     writeLe(zip, localHeaderOffset(zip, entry) + localField, width, value);
     writeLe(zip, centralRecordOffset(zip, entry) + centralField, width, value);
@@ -106,10 +107,10 @@ TEST(ZipReader, SkipsDamagedEntriesAndReadsTheRest)
         {"stream shorter than declared",
          [](QByteArray& z) { patchBoth(z, 1, 22, 24, 4, std::uint32_t(kTextB.size() * 2)); },
          "shorter"},
-        {"local header name differs",
-         [](QByteArray& z) { z[localHeaderOffset(z, 1) + 30] = 'x'; }, "does not match"},
-        {"local header signature broken",
-         [](QByteArray& z) { z[localHeaderOffset(z, 1)] = 'X'; }, "local header"},
+        {"local header name differs", [](QByteArray& z) { z[localHeaderOffset(z, 1) + 30] = 'x'; },
+         "does not match"},
+        {"local header signature broken", [](QByteArray& z) { z[localHeaderOffset(z, 1)] = 'X'; },
+         "local header"},
     };
     for (const SkippedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +131,8 @@ TEST(ZipReader, SkipsUnsafeNames)
 {
     for (const char* name : {"../x", "a/../../x", "/etc/x", "C:x", "a\\b"}) {
         SCOPED_TRACE(name);
-        const ZipReadResult result = readZipArchive(writeZipArchive({{"ok", "1", kWhen}, {name, "2", kWhen}}));
+        const ZipReadResult result =
+            readZipArchive(writeZipArchive({{"ok", "1", kWhen}, {name, "2", kWhen}}));
         ASSERT_EQ(result.entries.size(), 1u);
         EXPECT_EQ(result.entries[0].name, "ok");
         ASSERT_EQ(result.warnings.size(), 1);
@@ -164,7 +166,9 @@ TEST(ZipReader, RefusesArchivesBeyondLimitsOrBroken)
          },
          {}},
         {"too many entries",
-         [] { return writeZipArchive({{"1", "", kWhen}, {"2", "", kWhen}, {"3", "", kWhen}}); },
+         [] {
+             return writeZipArchive({{"1", "", kWhen}, {"2", "", kWhen}, {"3", "", kWhen}});
+         },
          twoEntriesOnly},
         {"total beyond the budget", [] { return twoEntries(); }, smallTotal},
         {"duplicate names",
@@ -199,8 +203,8 @@ TEST(ZipReader, ReadsTheHandMadeLayoutWhenEntriesDoNotOverlap)
 {
     const QByteArray first = localHeader("a", "AAAA") + "AAAA";
     const QByteArray second = localHeader("b", "BBBB") + "BBBB";
-    const QByteArray directory = centralRecord("a", "AAAA", 0)
-                                 + centralRecord("b", "BBBB", std::uint32_t(first.size()));
+    const QByteArray directory =
+        centralRecord("a", "AAAA", 0) + centralRecord("b", "BBBB", std::uint32_t(first.size()));
     const ZipReadResult result = readZipArchive(
         first + second + directory + endRecord(2, directory.size(), first.size() + second.size()));
     ASSERT_EQ(result.entries.size(), 2u);

@@ -107,10 +107,9 @@ TEST(ZipWriter, WritesExactHeaderFields)
 
 TEST(ZipWriter, RoundTripsNamesDataAndTimes)
 {
-    const std::vector<ZipEntry> entries = {
-        {QString::fromUtf8("Ébauche d.bmp"), noise(1000), kWhen},
-        {"b.2d", QByteArray(5000, 'x'), kWhen.addSecs(-3600)},
-        {"empty", {}, kWhen}};
+    const std::vector<ZipEntry> entries = {{QString::fromUtf8("Ébauche d.bmp"), noise(1000), kWhen},
+                                           {"b.2d", QByteArray(5000, 'x'), kWhen.addSecs(-3600)},
+                                           {"empty", {}, kWhen}};
     const ZipReadResult back = readZipArchive(writeZipArchive(entries));
     EXPECT_TRUE(back.warnings.isEmpty()) << back.warnings.join('\n').toStdString();
     ASSERT_EQ(back.entries.size(), entries.size());
@@ -125,7 +124,8 @@ TEST(ZipWriter, RoundTripsNamesDataAndTimes)
 
 TEST(ZipWriter, MarksOnlyNonAsciiNamesAsUtf8)
 {
-    const QByteArray zip = writeZipArchive({{"plain", "x", kWhen}, {QString::fromUtf8("Ωmega"), "y", kWhen}});
+    const QByteArray zip =
+        writeZipArchive({{"plain", "x", kWhen}, {QString::fromUtf8("Ωmega"), "y", kWhen}});
     EXPECT_EQ(readLe(zip, centralRecordOffset(zip, 0) + 8, 2), 0u);
     EXPECT_EQ(readLe(zip, centralRecordOffset(zip, 1) + 8, 2), 0x800u);
 }

@@ -16,8 +16,8 @@ struct BmpBuilder {
     std::uint32_t compression = 0;
     std::uint32_t colorsUsed = 0;
     QList<QRgb> palette;
-    std::vector<std::uint32_t> masks;  // red, green, blue[, alpha]
-    std::vector<QByteArray> rows;      // in file order, unpadded
+    std::vector<std::uint32_t> masks; // red, green, blue[, alpha]
+    std::vector<QByteArray> rows;     // in file order, unpadded
     qint64 pixelOffsetOverride = -1;
 
     static void put(QByteArray& out, qsizetype at, int width, std::uint32_t value)
@@ -67,7 +67,9 @@ struct BmpBuilder {
             pixels.append(row.leftJustified(stride, '\0', true));
         QByteArray file = header + extra + pixels;
         put(file, 2, 4, std::uint32_t(file.size()));
-        put(file, 10, 4, std::uint32_t(pixelOffsetOverride >= 0 ? pixelOffsetOverride : header.size() + extra.size()));
+        put(file, 10, 4,
+            std::uint32_t(pixelOffsetOverride >= 0 ? pixelOffsetOverride
+                                                   : header.size() + extra.size()));
         return file;
     }
 };

@@ -34,12 +34,14 @@ TEST(BmpWriter, Writes32BitFilesByteForByte)
     image.setPixel(1, 0, qRgba(5, 6, 7, 8));
     image.setPixel(0, 1, qRgba(9, 10, 11, 12));
     image.setPixel(1, 1, qRgba(13, 14, 15, 16));
+    // clang-format off
     const QByteArray expected = bytes({
         'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,              // file header
         40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0,  // size, planes, bits, BI_RGB
         16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // image size, no palette
         11, 10, 9, 12, 15, 14, 13, 16,                                 // bottom row first
         3, 2, 1, 4, 7, 6, 5, 8});
+    // clang-format on
     EXPECT_EQ(encodeBmp32(image), expected);
     EXPECT_TRUE(encodeBmp32(QImage()).isEmpty());
 }
@@ -89,13 +91,17 @@ TEST(BmpReader, ReadsEveryDepthAndLayout)
     add("1 bit", b, {kWhite, kBlack, kBlack, kWhite});
     b = {}, b.bitCount = 4, b.palette = rgbw, b.rows = {bytes({0x23}), bytes({0x01})};
     add("4 bits, bottom-up", b, {kRed, kGreen, kBlue, kWhite});
-    b = {}, b.bitCount = 8, b.palette = rgbw, b.colorsUsed = 4, b.rows = {bytes({2, 3}), bytes({0, 1})};
+    b = {}, b.bitCount = 8, b.palette = rgbw, b.colorsUsed = 4,
+    b.rows = {bytes({2, 3}), bytes({0, 1})};
     add("8 bits", b, {kRed, kGreen, kBlue, kWhite});
-    b = {}, b.bitCount = 8, b.palette = {kRed}, b.colorsUsed = 1, b.rows = {bytes({0, 9}), bytes({9, 0})};
+    b = {}, b.bitCount = 8, b.palette = {kRed}, b.colorsUsed = 1,
+    b.rows = {bytes({0, 9}), bytes({9, 0})};
     add("index past the palette reads black", b, {kBlack, kRed, kRed, kBlack});
-    b = {}, b.bitCount = 8, b.headerSize = 12, b.palette = rgbw, b.rows = {bytes({2, 3}), bytes({0, 1})};
+    b = {}, b.bitCount = 8, b.headerSize = 12, b.palette = rgbw,
+    b.rows = {bytes({2, 3}), bytes({0, 1})};
     add("core header", b, {kRed, kGreen, kBlue, kWhite});
-    b = {}, b.bitCount = 16, b.rows = {bytes({0x00, 0x7C, 0xE0, 0x03}), bytes({0x1F, 0, 0xFF, 0x7F})};
+    b = {}, b.bitCount = 16,
+    b.rows = {bytes({0x00, 0x7C, 0xE0, 0x03}), bytes({0x1F, 0, 0xFF, 0x7F})};
     add("16 bits 5-5-5", b, {kBlue, kWhite, kRed, kGreen});
     b = {}, b.bitCount = 16, b.compression = 3, b.masks = {0xF800, 0x07E0, 0x001F};
     b.rows = {bytes({0x00, 0xF8, 0xE0, 0x07}), bytes({0x1F, 0, 0xFF, 0xFF})};
@@ -104,7 +110,8 @@ TEST(BmpReader, ReadsEveryDepthAndLayout)
     add("24 bits", b, {kBlue, kWhite, kRed, kGreen});
     b.height = -2;
     add("24 bits top-down", b, {kRed, kGreen, kBlue, kWhite});
-    b = {}, b.bitCount = 32, b.rows = {bytes({1, 2, 3, 0, 4, 5, 6, 128}), bytes({7, 8, 9, 255, 0, 0, 0, 7})};
+    b = {}, b.bitCount = 32,
+    b.rows = {bytes({1, 2, 3, 0, 4, 5, 6, 128}), bytes({7, 8, 9, 255, 0, 0, 0, 7})};
     add("32 bits keep the fourth byte as alpha", b,
         {qRgba(9, 8, 7, 255), qRgba(0, 0, 0, 7), qRgba(3, 2, 1, 0), qRgba(6, 5, 4, 128)},
         QImage::Format_ARGB32);
@@ -154,10 +161,13 @@ TEST(BmpReader, RefusesMalformedFilesWithAClearError)
         {"negative width", with([](BmpBuilder& b) { b.width = -2; })},
         {"zero width", with([](BmpBuilder& b) { b.width = 0; })},
         {"zero height", with([](BmpBuilder& b) { b.height = 0; })},
-        {"most negative height", with([](BmpBuilder& b) { b.height = std::numeric_limits<std::int32_t>::min(); })},
+        {"most negative height",
+         with([](BmpBuilder& b) { b.height = std::numeric_limits<std::int32_t>::min(); })},
         {"7 bits per pixel", with([](BmpBuilder& b) { b.bitCount = 7; })},
         {"run-length compression", with([](BmpBuilder& b) { b.bitCount = 8, b.compression = 1; })},
-        {"bit fields on 24 bits", with([](BmpBuilder& b) { b.compression = 3, b.masks = {1, 2, 4}; })},
+        {"bit fields on 24 bits", with([](BmpBuilder& b) {
+             b.compression = 3, b.masks = {1, 2, 4};
+         })},
         {"pixel data cut short", with([](BmpBuilder& b) { b.rows.pop_back(); })},
         {"pixel offset past the end", with([](BmpBuilder& b) { b.pixelOffsetOverride = 1 << 30; })},
         {"pixel offset inside the header", with([](BmpBuilder& b) { b.pixelOffsetOverride = 20; })},

@@ -36,16 +36,17 @@ TEST(BmpInterop, PillowReadsOurBitmaps)
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(qRgba(10, 20, 30, 255));
     image.setPixel(2, 0, qRgba(200, 100, 50, 255));
-    for (const auto& [name, bytes] : {std::pair{"32.bmp", encodeBmp32(image)}, std::pair{"24.bmp", encodeBmpOpaque(image)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"32.bmp", encodeBmp32(image)}, std::pair{"24.bmp", encodeBmpOpaque(image)}}) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const QByteArray output = runPython(
-        "from PIL import Image\n"
-        "for n in ('32.bmp','24.bmp'):\n"
-        "  im=Image.open(n).convert('RGB'); print(im.size, im.getpixel((2,0)), im.getpixel((0,1)))\n",
-        dir.path());
+    const QByteArray output = runPython("from PIL import Image\n"
+                                        "for n in ('32.bmp','24.bmp'):\n"
+                                        "  im=Image.open(n).convert('RGB'); print(im.size, "
+                                        "im.getpixel((2,0)), im.getpixel((0,1)))\n",
+                                        dir.path());
     EXPECT_EQ(output, "(3, 2) (200, 100, 50) (10, 20, 30)\n(3, 2) (200, 100, 50) (10, 20, 30)\n");
 }
 
@@ -56,16 +57,17 @@ TEST(BmpInterop, ReadsBitmapsPillowWrites)
     QTemporaryDir dir;
     // Pillow writes 1-bit, 8-bit palette and grey, and 24-bit files; it reports each
     // pixel as RGB for comparison.
-    const QByteArray output = runPython(
-        "from PIL import Image\n"
-        "src=Image.new('RGB',(5,3))\n"
-        "for y in range(3):\n"
-        "  for x in range(5): src.putpixel((x,y),(x*60,y*100,(x+y)*30))\n"
-        "for mode in ('1','L','P','RGB'):\n"
-        "  im=src.convert(mode); im.save(mode+'.bmp')\n"
-        "  rgb=Image.open(mode+'.bmp').convert('RGB')\n"
-        "  print(mode,' '.join('%d,%d,%d'%rgb.getpixel((x,y)) for y in range(3) for x in range(5)))\n",
-        dir.path());
+    const QByteArray output =
+        runPython("from PIL import Image\n"
+                  "src=Image.new('RGB',(5,3))\n"
+                  "for y in range(3):\n"
+                  "  for x in range(5): src.putpixel((x,y),(x*60,y*100,(x+y)*30))\n"
+                  "for mode in ('1','L','P','RGB'):\n"
+                  "  im=src.convert(mode); im.save(mode+'.bmp')\n"
+                  "  rgb=Image.open(mode+'.bmp').convert('RGB')\n"
+                  "  print(mode,' '.join('%d,%d,%d'%rgb.getpixel((x,y)) for y in range(3) for x in "
+                  "range(5)))\n",
+                  dir.path());
     const QList<QByteArray> lines = output.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 4);
     for (const QByteArray& line : lines) {

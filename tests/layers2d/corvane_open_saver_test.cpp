@@ -7,13 +7,15 @@ TEST(CorvaneOpenSaver, InsertsKeysAfterTheFirstMatchingHeader)
     TCorvaneOpenSaver store;
     store.AddObject("First");
     store.AddObject("Second");
-    store.WriteValue("first", "a", "1");  // header found without regard to case
+    store.WriteValue("first", "a", "1"); // header found without regard to case
     store.WriteValue("First", "b", "2");
     store.WriteValue("Second", "c", "3");
-    store.WriteValue("Missing", "d", "4");  // no such section: nothing happens
-    const QStringList expected = {"OBJECT First", "b=2", "a=1", "END_OBJ", "OBJECT Second", "c=3", "END_OBJ"};
+    store.WriteValue("Missing", "d", "4"); // no such section: nothing happens
+    const QStringList expected = {"OBJECT First",  "b=2", "a=1",    "END_OBJ",
+                                  "OBJECT Second", "c=3", "END_OBJ"};
     EXPECT_EQ(store.Lines(), expected);
-    EXPECT_EQ(store.SaveToBytes(), "OBJECT First\r\nb=2\r\na=1\r\nEND_OBJ\r\nOBJECT Second\r\nc=3\r\nEND_OBJ\r\n");
+    EXPECT_EQ(store.SaveToBytes(),
+              "OBJECT First\r\nb=2\r\na=1\r\nEND_OBJ\r\nOBJECT Second\r\nc=3\r\nEND_OBJ\r\n");
     EXPECT_EQ(store.ObjectCount(), 1);
     EXPECT_EQ(store.LineCount(0), 2);
     EXPECT_EQ(store.GetLine(0, 1), "a=1");
@@ -51,12 +53,8 @@ TEST(CorvaneOpenSaver, SplitsKeyAndValue)
         const char* value;
     };
     const Case cases[] = {
-        {"pw=1", "pw", "1"},
-        {" pw = 1 \t", " pw ", "1"},
-        {"ftext=a=b", "ftext", "a=b"},
-        {"ftext=", "ftext", ""},
-        {"OBJECT layer", "", ""},
-        {"=x", "", "x"},
+        {"pw=1", "pw", "1"},     {" pw = 1 \t", " pw ", "1"}, {"ftext=a=b", "ftext", "a=b"},
+        {"ftext=", "ftext", ""}, {"OBJECT layer", "", ""},    {"=x", "", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -37,7 +37,8 @@ TEST(DescriptionValues, ReadsRealsWithPointOrComma)
     EXPECT_EQ(readReal("-12,25"), -12.25);
     EXPECT_EQ(readReal("1E20"), 1e20);
     EXPECT_EQ(readReal("+3"), 3);
-    for (const char* bad : {"", "abc", "1.2.3", "1,5,3", "inf", "nan", "1e999", "--1", "+-1", "1 "}) {
+    for (const char* bad :
+         {"", "abc", "1.2.3", "1,5,3", "inf", "nan", "1e999", "--1", "+-1", "1 "}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(readReal(bad), EConvertError);
     }
@@ -54,7 +55,8 @@ TEST(DescriptionValues, ReadsIntegersStrictly)
             readInteger(QString::fromUtf8(bad));
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(QString(e.what()), QString("'%1' is not a valid integer value").arg(QString::fromUtf8(bad)));
+            EXPECT_EQ(QString(e.what()),
+                      QString("'%1' is not a valid integer value").arg(QString::fromUtf8(bad)));
         }
     }
 }
@@ -70,7 +72,8 @@ TEST(DescriptionValues, PointLists)
 {
     EXPECT_EQ(formatPointList({{1, -2}, {30, 4}}), "1,-2,30,4,");
     EXPECT_EQ(readPointList("1,-2,30,4,"), QList<QPoint>({{1, -2}, {30, 4}}));
-    EXPECT_EQ(readPointList("1,2,3,4,5"), QList<QPoint>({{1, 2}, {3, 4}})) << "trailing number ignored";
+    EXPECT_EQ(readPointList("1,2,3,4,5"), QList<QPoint>({{1, 2}, {3, 4}}))
+        << "trailing number ignored";
     EXPECT_EQ(readPointList("1,2,3,"), QList<QPoint>({{1, 2}})) << "odd number left over";
     EXPECT_TRUE(readPointList("").isEmpty());
     EXPECT_THROW(readPointList("1,x,"), EConvertError);

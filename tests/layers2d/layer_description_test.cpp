@@ -90,10 +90,10 @@ TEST(LayerDescription, ReadsOnlyKnownKeysWithTheirCase)
 {
     TCorvaneOpenSaver store;
     store.LoadFromBytes("OBJECT L\r\n"
-                        "PW=9\r\n"                // keys compare with letter case
+                        "PW=9\r\n" // keys compare with letter case
                         "unknown=1\r\n"
                         "\r\n"
-                        "location.left=0,5\r\n"   // decimal comma
+                        "location.left=0,5\r\n" // decimal comma
                         "location.top=7.5\r\n"
                         "grad_style=nonsense\r\n"
                         "font_style=italic,bold,\r\n"
@@ -126,7 +126,8 @@ TEST(LayerDescription, NonNumericValueStopsWithAConversionError)
 TEST(LayerDescription, SectionWithoutClosingLineTakesTheNextSectionsKeys)
 {
     TCorvaneOpenSaver store;
-    store.LoadFromBytes("OBJECT A\r\npw=2\r\nOBJECT B\r\npw=5\r\nseg=7\r\nEND_OBJ\r\nOBJECT C\r\npw=4\r\n");
+    store.LoadFromBytes(
+        "OBJECT A\r\npw=2\r\nOBJECT B\r\npw=5\r\nseg=7\r\nEND_OBJ\r\nOBJECT C\r\npw=4\r\n");
     ASSERT_EQ(store.ObjectCount(), 2);
     const LayerDescription a = readLayerDescription(store, 0);
     EXPECT_EQ(a.pw, 5);
@@ -138,9 +139,10 @@ TEST(LayerDescription, SectionWithoutClosingLineTakesTheNextSectionsKeys)
 TEST(LayerDescription, ReadingAllSectionsAtOnceMatchesReadingEachAlone)
 {
     TCorvaneOpenSaver store;
-    store.LoadFromBytes("OBJECT A\r\npw=2\r\nOBJECT B\r\npw=5\r\nOBJECT C\r\nseg=7\r\nEND_OBJ\r\n"
-                        "OBJECT D\r\nseg=1\r\nEND_OBJ\r\nOBJECT E\r\npw=x\r\nOBJECT F\r\nEND_OBJ\r\n"
-                        "OBJECT G\r\nOBJECT H\r\nseg=oops\r\nEND_OBJ\r\nOBJECT I\r\npw=1\r\n");
+    store.LoadFromBytes(
+        "OBJECT A\r\npw=2\r\nOBJECT B\r\npw=5\r\nOBJECT C\r\nseg=7\r\nEND_OBJ\r\n"
+        "OBJECT D\r\nseg=1\r\nEND_OBJ\r\nOBJECT E\r\npw=x\r\nOBJECT F\r\nEND_OBJ\r\n"
+        "OBJECT G\r\nOBJECT H\r\nseg=oops\r\nEND_OBJ\r\nOBJECT I\r\npw=1\r\n");
     const std::vector<LayerDescriptionResult> all = readLayerDescriptions(store);
     ASSERT_EQ(int(all.size()), store.ObjectCount() + 1);
     for (int i = 0; i < int(all.size()); ++i) {

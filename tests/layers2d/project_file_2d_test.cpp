@@ -20,7 +20,9 @@ QImage picture(int width, int height, int seed)
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba((x * 37 + seed) & 255, (y * 11 + seed) & 255, seed & 255, (x + y * 5 + seed) & 255));
+            image.setPixel(x, y,
+                           qRgba((x * 37 + seed) & 255, (y * 11 + seed) & 255, seed & 255,
+                                 (x + y * 5 + seed) & 255));
     return image;
 }
 
@@ -38,19 +40,23 @@ void customise(TLayerX& l, ShapeKind kind, int seed)
     l.ftext = QStringLiteral("OBJECT = text %1").arg(seed);
     l.falpha = 100 + seed, l.Tag = kind == ShapeKind::Bitmap ? PictureLayerTag : 1;
     l.shapetype = kind;
-    l.font = {QStringLiteral("DejaVu Serif"), 9 + seed, 0x00FF0000, FontStyles(fsItalic | fsUnderline)};
+    l.font = {QStringLiteral("DejaVu Serif"), 9 + seed, 0x00FF0000,
+              FontStyles(fsItalic | fsUnderline)};
     l.poly.Clear();
     l.poly.Add(Fixed(1, 2)), l.poly.Add(Fixed(10 + seed, 2)), l.poly.Add(Fixed(5, 9));
     l.xpfill = true, l.arenderbrush = false, l.arenderedge = true, l.bitmapfill = true;
     l.fantialiased = false, l.hasalphamap = true, l.flattenlyrflag = true;
     l.layerbsc_struct_flag = 1, l.ftxt_aa_level = 1 + seed % 4;
-    l.useoutlinepoly = false, l.linesize = 2.5f, l.borderopacity = 40 + seed, l.aedgecolor = 0x0000FF00;
-    l.ctrlselfid = seed, l.structchanged = true, l.editingstructure = true, l.frotationangle = 12.25f;
+    l.useoutlinepoly = false, l.linesize = 2.5f, l.borderopacity = 40 + seed,
+    l.aedgecolor = 0x0000FF00;
+    l.ctrlselfid = seed, l.structchanged = true, l.editingstructure = true,
+    l.frotationangle = 12.25f;
     l.fwidth2d = 40, l.fheight2d = 30;
     l.bsc_polyinfo.Clear();
     l.bsc_polyinfo.Add(Fixed(3, 4)), l.bsc_polyinfo.Add(Fixed(-5, 6));
     l.opt_flag = 1, l.opt2_flag = seed;
-    l.gradient.setRotation(-20), l.gradient.setShift(30), l.gradient.setWidth(8), l.gradient.setHeight(9);
+    l.gradient.setRotation(-20), l.gradient.setShift(30), l.gradient.setWidth(8),
+        l.gradient.setHeight(9);
     l.gradient.setColorbegin(0x00ABCDEF), l.gradient.setColorend(0x00123456);
     l.gradient.setStyle(TGradientStyle(1 + seed % 23)), l.gradient.setReverse(true);
     l.SetLocation({1.5 + seed, 2.25, 30.75, 28});
@@ -107,8 +113,9 @@ TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
 {
     ImageViewModel view;
     view.SetBitmap(picture(40, 30, 1));
-    const ShapeKind kinds[] = {ShapeKind::Ellipse, ShapeKind::Rectangle, ShapeKind::Text, ShapeKind::Bitmap,
-                               ShapeKind::Other,   ShapeKind::Poly,      ShapeKind::CtrlPoint, ShapeKind::Line};
+    const ShapeKind kinds[] = {ShapeKind::Ellipse,   ShapeKind::Rectangle, ShapeKind::Text,
+                               ShapeKind::Bitmap,    ShapeKind::Other,     ShapeKind::Poly,
+                               ShapeKind::CtrlPoint, ShapeKind::Line};
     int seed = 0;
     for (ShapeKind kind : kinds)
         customise(*TLayerX::Create(view), kind, seed++);
@@ -116,7 +123,7 @@ TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
     QTemporaryDir dir;
     const QString path = Save2DProject(view, dir.filePath("every kind.o2d"));
     ImageViewModel back;
-    back.SetBitmap(picture(32, 32, 0));  // the new project's own canvas is replaced
+    back.SetBitmap(picture(32, 32, 0)); // the new project's own canvas is replaced
     EXPECT_TRUE(Load2DProject(back, path).isEmpty());
 
     EXPECT_EQ(back.Bitmap(), view.Bitmap());
@@ -148,7 +155,8 @@ TEST(ProjectFile2D, DefaultShapeLayerWritesItsSectionAndEmptyPictures)
     QStringList names;
     for (const ZipEntry& e : entries)
         names.append(e.name);
-    EXPECT_EQ(names, QStringList({"Ellipse1c.bmp", "Ellipse1d.bmp", "Ellipse1e.bmp", "Ellipse1f.bmp", "a.bmp", "b.2d"}));
+    EXPECT_EQ(names, QStringList({"Ellipse1c.bmp", "Ellipse1d.bmp", "Ellipse1e.bmp",
+                                  "Ellipse1f.bmp", "a.bmp", "b.2d"}));
     for (const char* suffix : {"c.bmp", "d.bmp", "e.bmp", "f.bmp"})
         EXPECT_TRUE(entry(entries, QStringLiteral("Ellipse1") + suffix).data.isEmpty()) << suffix;
     const QList<QByteArray> lines = entry(entries, "b.2d").data.split('\n');
@@ -196,7 +204,7 @@ TEST(ProjectFile2D, SaveAppendsTheExtensionAndNeverDamagesTheOldFile)
     EXPECT_EQ(Save2DProject(view, dir.filePath("star.O2D")), dir.filePath("star.O2D"));
 
     const QByteArray before = fileBytes(dir.filePath("star.o2d"));
-    TLayerX::Create(view)->layername = QString(70000, 'x');  // no archive can hold that name
+    TLayerX::Create(view)->layername = QString(70000, 'x'); // no archive can hold that name
     EXPECT_THROW(Save2DProject(view, dir.filePath("star.o2d")), ProjectFileError);
     EXPECT_EQ(fileBytes(dir.filePath("star.o2d")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
@@ -208,16 +216,19 @@ TEST(ProjectFile2D, ReadsOlderFilesByTheReadingRules)
 {
     // Entries named by hand: a layer found by name without regard to case, a canvas that
     // takes the first layer's project size, keys of both sections read in any order.
-    const QByteArray text = "OBJECT L\r\nfheight2d=12\r\nfwidth2d=10\r\nlayername=L\r\nlocation.left=1,5\r\nEND_OBJ\r\n"
-                            "OBJECT M\r\nlayername=M\r\nfwidth2d=-4\r\nEND_OBJ\r\n";
-    const QByteArray archive = writeZipArchive({{"a.bmp", encodeBmp32(picture(8, 8, 5)), kWhen},
-                                                {"b.2d", text, kWhen},
-                                                {"lc.bmp", encodeBmpOpaque(picture(2, 2, 6)), kWhen},
-                                                {"Me.bmp", {}, kWhen}});
+    const QByteArray text =
+        "OBJECT L\r\nfheight2d=12\r\nfwidth2d=10\r\nlayername=L\r\nlocation.left=1,5\r\nEND_OBJ\r\n"
+        "OBJECT M\r\nlayername=M\r\nfwidth2d=-4\r\nEND_OBJ\r\n";
+    const QByteArray archive =
+        writeZipArchive({{"a.bmp", encodeBmp32(picture(8, 8, 5)), kWhen},
+                         {"b.2d", text, kWhen},
+                         {"lc.bmp", encodeBmpOpaque(picture(2, 2, 6)), kWhen},
+                         {"Me.bmp", {}, kWhen}});
     ImageViewModel view;
     EXPECT_TRUE(Read2DProjectArchive(view, archive).isEmpty());
     EXPECT_EQ(view.Bitmap().size(), QSize(10, 12));
-    EXPECT_EQ(view.Bitmap().pixel(3, 3), picture(8, 8, 5).pixel(3, 3)) << "content kept at the top left";
+    EXPECT_EQ(view.Bitmap().pixel(3, 3), picture(8, 8, 5).pixel(3, 3))
+        << "content kept at the top left";
     const std::vector<TLayerX*> layers = LayersOf(view);
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[0]->Location().Left, 1.5);
@@ -228,32 +239,35 @@ TEST(ProjectFile2D, ReadsOlderFilesByTheReadingRules)
 struct DamagedProject {
     const char* what;
     std::function<QByteArray()> make;
-    std::function<void(const ImageViewModel&, const QStringList&)> check;  // when it loads
-    const char* error = "";  // part of the message when it does not
+    std::function<void(const ImageViewModel&, const QStringList&)> check; // when it loads
+    const char* error = ""; // part of the message when it does not
 };
 
 TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
 {
     const QByteArray canvas = encodeBmp32(picture(8, 8, 7));
-    const QByteArray oneLayer = "OBJECT L\r\nlayername=L\r\nfwidth2d=8\r\nfheight2d=8\r\nEND_OBJ\r\n";
+    const QByteArray oneLayer =
+        "OBJECT L\r\nlayername=L\r\nfwidth2d=8\r\nfheight2d=8\r\nEND_OBJ\r\n";
     auto project = [=](std::vector<ZipEntry> extra, QByteArray text = {}) {
-        std::vector<ZipEntry> entries = {{"a.bmp", canvas, kWhen}, {"b.2d", text.isNull() ? oneLayer : text, kWhen}};
+        std::vector<ZipEntry> entries = {{"a.bmp", canvas, kWhen},
+                                         {"b.2d", text.isNull() ? oneLayer : text, kWhen}};
         for (ZipEntry& e : extra)
             entries.push_back(std::move(e));
         return writeZipArchive(std::move(entries));
     };
     QByteArray hugeBmp = encodeBmp32(picture(2, 2, 0));
-    hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = char(0x7F);  // width of about two billion
+    hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = char(0x7F); // width of about two billion
     QByteArray negativeBmp = encodeBmp32(picture(2, 2, 0));
     negativeBmp[18] = negativeBmp[19] = negativeBmp[20] = negativeBmp[21] = char(0xFE);
 
     const DamagedProject cases[] = {
         {"truncated archive", [=] { return project({}).left(60); }, nullptr, "ZIP archive"},
-        {"not an archive", [] { return QByteArray("BM not a zip at all"); }, nullptr, "ZIP archive"},
+        {"not an archive", [] { return QByteArray("BM not a zip at all"); }, nullptr,
+         "ZIP archive"},
         {"CRC mismatch in the description",
          [=] {
              QByteArray z = project({});
-             const qsizetype at = z.indexOf("b.2d");  // local header name of b.2d
+             const qsizetype at = z.indexOf("b.2d"); // local header name of b.2d
              z[at - 30 + 14] = char(z[at - 30 + 14] ^ 0x55);
              z[z.lastIndexOf("b.2d") - 46 + 16] = z[at - 30 + 14];
              return z;
@@ -265,15 +279,23 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
              const qsizetype central = z.lastIndexOf("Lc.bmp") - 46;
              const qsizetype local = z.indexOf("Lc.bmp") - 30;
              for (qsizetype at : {central + 24, local + 22})
-                 z[at + 3] = char(0x40);  // declares a gigabyte
+                 z[at + 3] = char(0x40); // declares a gigabyte
              return z;
          },
          nullptr, "declares"},
-        {"canvas of huge dimensions", [=] { return writeZipArchive({{"a.bmp", hugeBmp, kWhen}, {"b.2d", oneLayer, kWhen}}); },
+        {"canvas of huge dimensions",
+         [=] {
+             return writeZipArchive({{"a.bmp", hugeBmp, kWhen}, {"b.2d", oneLayer, kWhen}});
+         },
          nullptr, "larger than"},
-        {"no canvas", [=] { return writeZipArchive({{"b.2d", oneLayer, kWhen}}); }, nullptr, "a.bmp"},
-        {"non-numeric value", [=] { return project({}, oneLayer + "OBJECT N\r\npw=thick\r\nEND_OBJ\r\n"); },
-         nullptr, "'thick' is not a valid integer value"},
+        {"no canvas",
+         [=] {
+             return writeZipArchive({{"b.2d", oneLayer, kWhen}});
+         },
+         nullptr, "a.bmp"},
+        {"non-numeric value",
+         [=] { return project({}, oneLayer + "OBJECT N\r\npw=thick\r\nEND_OBJ\r\n"); }, nullptr,
+         "'thick' is not a valid integer value"},
         {"first layer with a negative canvas size",
          [=] { return project({}, "OBJECT L\r\nfwidth2d=-5\r\nfheight2d=8\r\nEND_OBJ\r\n"); },
          [](const ImageViewModel& view, const QStringList& warnings) {
@@ -282,14 +304,18 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
              EXPECT_TRUE(warnings[0].contains("-5 x 8"));
          }},
         {"entry named ../x",
-         [=] { return project({{"../x", "boo", kWhen}}); },
+         [=] {
+             return project({{"../x", "boo", kWhen}});
+         },
          [](const ImageViewModel& view, const QStringList& warnings) {
              EXPECT_EQ(LayersOf(view).size(), 1u);
              ASSERT_EQ(warnings.size(), 1);
              EXPECT_TRUE(warnings[0].contains("../x"));
          }},
         {"layer picture with negative dimensions",
-         [=] { return project({{"Le.bmp", negativeBmp, kWhen}}); },
+         [=] {
+             return project({{"Le.bmp", negativeBmp, kWhen}});
+         },
          [](const ImageViewModel& view, const QStringList& warnings) {
              ASSERT_EQ(LayersOf(view).size(), 1u);
              EXPECT_TRUE(LayersOf(view)[0]->Bitmap().image.isNull());
@@ -315,11 +341,13 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
 
 TEST(ProjectFile2D, ConversionErrorKeepsTheLayersReadBeforeIt)
 {
-    const QByteArray text = "OBJECT A\r\nlayername=A\r\nEND_OBJ\r\nOBJECT B\r\nlayername=B\r\nseg=many\r\nEND_OBJ\r\n";
+    const QByteArray text =
+        "OBJECT A\r\nlayername=A\r\nEND_OBJ\r\nOBJECT B\r\nlayername=B\r\nseg=many\r\nEND_OBJ\r\n";
     ImageViewModel view;
-    EXPECT_THROW(Read2DProjectArchive(view, writeZipArchive({{"a.bmp", encodeBmp32(picture(4, 4, 1)), kWhen},
-                                                             {"b.2d", text, kWhen}})),
-                 EConvertError);
+    EXPECT_THROW(
+        Read2DProjectArchive(view, writeZipArchive({{"a.bmp", encodeBmp32(picture(4, 4, 1)), kWhen},
+                                                    {"b.2d", text, kWhen}})),
+        EConvertError);
     ASSERT_EQ(LayersOf(view).size(), 1u);
     EXPECT_EQ(LayersOf(view)[0]->layername, "A");
 }
