@@ -96,6 +96,31 @@ TEST(ZipInterop, ReadsArchivesOfPythonZipfile)
     EXPECT_TRUE(result.find("folder/inner.txt")->data.isEmpty());
 }
 
+// A writer that cannot seek puts sizes and CRC after the data (flag bit 3).
+TEST(ZipInterop, ReadsStreamedArchivesOfPythonZipfile)
+{
+    if (!QFile::exists(kPython))
+        GTEST_SKIP() << "Debian's python3 is not installed";
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(
+        "import zipfile,io\n"
+        "class Pipe(io.RawIOBase):\n"
+        "  def __init__(s): s.buf=bytearray()\n"
+        "  def writable(s): return True\n"
+        "  def write(s,b): s.buf+=b; return len(b)\n"
+        "p=Pipe()\n"
+        "with zipfile.ZipFile(p,'w',compression=zipfile.ZIP_DEFLATED) as z:\n"
+        "  with z.open('b.2d','w') as f: f.write(b'visible=y\\r\\n'*40)\n"
+        "  with z.open('a.bmp','w') as f: f.write(b'BM')\n"
+        "open('streamed.zip','wb').write(bytes(p.buf))\n");
+    ASSERT_TRUE(runTool(kPython, {"-c", script}, dir.path()));
+    const ZipReadResult result = readZipArchive(readFile(dir.filePath("streamed.zip")));
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join('\n').toStdString();
+    ASSERT_EQ(result.entries.size(), 2u);
+    EXPECT_EQ(result.find("b.2d")->data, QByteArray("visible=y\r\n").repeated(40));
+    EXPECT_EQ(result.find("a.bmp")->data, "BM");
+}
+
 TEST(ZipInterop, ReadsArchivesOfTheZipCommand)
 {
     const QString zipTool = QStandardPaths::findExecutable("zip");
