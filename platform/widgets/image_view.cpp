@@ -42,12 +42,12 @@ void ImageView::SetScale(double scale)
     const QPointF canvasCentre = (centre - model_.Offset()) / oldScale;
     // The bars must keep signalling (the area shows and hides them on range changes), but
     // the offset is worked out once at the end.
-    settingScale_ = true;
+    movingBars_ = true;
     model_.SetScale(scale);
     UpdateScrollBars();
     horizontalScrollBar()->setValue(int(std::lround(canvasCentre.x() * scale - centre.x())));
     verticalScrollBar()->setValue(int(std::lround(canvasCentre.y() * scale - centre.y())));
-    settingScale_ = false;
+    movingBars_ = false;
     UpdateOffset();
     Invalidate();
     emit ScrollChanged();
@@ -151,6 +151,14 @@ void ImageView::paintEvent(QPaintEvent* event)
 void ImageView::ViewportResized()
 {
     UpdateScrollBars();
+    if (!placed_ && isVisible()) {
+        // A canvas larger than the view first shows its middle.
+        placed_ = true;
+        movingBars_ = true;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum() / 2);
+        movingBars_ = false;
+    }
     UpdateOffset();
     Invalidate();
     emit Resized();
@@ -158,7 +166,7 @@ void ImageView::ViewportResized()
 
 void ImageView::scrollContentsBy(int, int)
 {
-    if (settingScale_)
+    if (movingBars_)
         return;
     UpdateOffset();
     Invalidate();

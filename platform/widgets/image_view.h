@@ -100,5 +100,6 @@ private:
     BackgroundPainter background_;
     QPointer<TCustomLayer> capture_;
     bool capturing_ = false;
-    bool settingScale_ = false;
+    bool movingBars_ = false;
+    bool placed_ = false;
 };

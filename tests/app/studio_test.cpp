@@ -1,5 +1,7 @@
 // The executables and the start-up sequence.
 #include "app/studio/startup.h"
+#include "editor2d/form2d.h"
+#include "editor2d/new_project_dialog.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
@@ -54,6 +56,30 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     dialogs.answerDialog([](QDialog& about) { about.accept(); });
     window->Action(QStringLiteral("actAbout"))->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList{"About Orlanda 3D"});
+}
+
+TEST(Studio, StartUpWiresThe2DProjects)
+{
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard(dialogs);
+    const std::unique_ptr<TForm1> window = StartStudio();
+    window->show();
+    auto* dialog = window->findChild<TForm2*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    // The new-project dialog comes right after the preferences.
+    const QObjectList children = window->children();
+    EXPECT_EQ(children.indexOf(dialog), children.indexOf(window->Preferences()) + 1);
+
+    window->Action(QStringLiteral("actNew2dDialog"))->trigger();
+    EXPECT_TRUE(dialog->isVisible());
+    window->Action(QStringLiteral("actSaveProject"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"No project is active."});
+    window->QuickNew(QStringLiteral("24x24"));
+    auto* project = qobject_cast<TForm2d*>(window->ActiveProject());
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->ProjectWidth, 24);
 }
 
 TEST(Studio, StartUpRestoresTheRememberedWindowRectangle)

@@ -48,6 +48,22 @@ TEST_F(ImageViewTest, SmallCanvasIsCentredAndLargeOneScrolls)
     EXPECT_EQ(view.GetBitmapRect().topLeft(), QPointF(-30, -12));
 }
 
+TEST(ImageView, LargeCanvasFirstShowsItsMiddle)
+{
+    ImageView view;
+    QImage canvas(100, 100, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    view.View().SetBitmap(canvas);
+    view.SetScale(10);
+    view.resize(300, 200);
+    view.show();
+    QCoreApplication::processEvents();
+    const QRect area = view.GetViewportRect();
+    const QPointF middle = view.GetBitmapRect().center() - QPointF(area.center());
+    EXPECT_LE(std::abs(middle.x()), 1);
+    EXPECT_LE(std::abs(middle.y()), 1);
+}
+
 TEST_F(ImageViewTest, ViewToCanvasMappingTruncatesTowardZero)
 {
     view.SetScale(3);
