@@ -5,6 +5,7 @@
 #include "layers2d/layer.h"
 #include "layers2d/paint_handlers.h"
 #include "platform/graphics2d/custom_layer.h"
+#include "platform/system/error_hook.h"
 #include "platform/widgets/checkerboard.h"
 #include "platform/widgets/grid_layer.h"
 #include "platform/widgets/image_view.h"
@@ -41,6 +42,9 @@ TForm2d::TForm2d(Form2dHost* host, QWidget* parent) : ProjectWindow(parent), hos
     const int width = std::max(1, PendingWidth);
     const int height = std::max(1, PendingHeight);
     QImage canvas(width, height, QImage::Format_ARGB32);
+    if (canvas.isNull())
+        throw UserError(
+            QStringLiteral("Cannot create a canvas of %1 x %2 pixels.").arg(width).arg(height));
     canvas.fill(CanvasColor());
     View().SetBitmap(canvas);
     preview_->Image()->SetPicture(canvas);

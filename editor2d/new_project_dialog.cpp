@@ -1,6 +1,7 @@
 #include "editor2d/new_project_dialog.h"
 
 #include "editor2d/form2d.h"
+#include "platform/system/error_hook.h"
 #include "platform/widgets/spin_edit.h"
 #include "shell/main_window.h"
 #include "shell/pending_size.h"
@@ -180,10 +181,14 @@ void TForm2::QuickNew(const QuickNewSize& size)
 
 void TForm2::OkClick()
 {
-    if (pages_->currentIndex() == 0)
-        MakeIconProject();
-    else
-        MakeResolutionProject();
+    try {
+        if (pages_->currentIndex() == 0)
+            MakeIconProject();
+        else
+            MakeResolutionProject();
+    } catch (...) {
+        ShowApplicationError(std::current_exception());
+    }
     hide();
 }
 

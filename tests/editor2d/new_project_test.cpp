@@ -118,6 +118,23 @@ TEST_F(NewProjectTest, ZeroSizeFromTheCustomFieldsMakesOnePixel)
     EXPECT_EQ(form->ProjectWidth, 1);
 }
 
+TEST_F(NewProjectTest, ImpossibleSizeIsReportedWithoutAPage)
+{
+    // The Enter rule lets the size fields grow without bound.
+    dialog->PageControl()->setCurrentIndex(1);
+    auto* width = dialog->findChild<SpinEdit*>("BMSpinEdit3");
+    auto* height = dialog->findChild<SpinEdit*>("BMSpinEdit4");
+    width->setMaximum(1 << 22);
+    height->setMaximum(1 << 22);
+    width->setValue(1 << 22);
+    height->setValue(1 << 22);
+    dialog->OkButton()->click();
+    EXPECT_EQ(window.PageCount(), 0);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].endsWith(
+        QStringLiteral("Cannot create a canvas of 4194304 x 4194304 pixels.")));
+}
+
 TEST_F(NewProjectTest, MainWindowCommandShowsTheDialog)
 {
     run("actNew2dDialog");
