@@ -115,17 +115,16 @@ void TForm2d::BuildBasicPage(RibbonGroup* scale, RibbonGroup* grid, RibbonGroup*
     connect(zoomEdit_, &SpinEdit::valueChanged, this, &TForm2d::BMSpinEdit4Change);
 
     zoomMenu_ = Named(new QMenu(this), "ZoomMenu");
-    for (const char* entry : {"25%", "50%", "75%", "100%", "125%", "150%", "175%", "200%",
-                              "300%", "400%", "600%"}) {
+    for (const char* entry :
+         {"25%", "50%", "75%", "100%", "125%", "150%", "175%", "200%", "300%", "400%", "600%"}) {
         QAction* item = zoomMenu_->addAction(QString::fromLatin1(entry));
         connect(item, &QAction::triggered, this, [this, item] { ZoomMenuClick(item->text()); });
     }
     auto* option = Named(new QToolButton(scale), "ZoomOptionButton");
     option->setArrowType(Qt::DownArrow);
     option->setToolTip(QStringLiteral("Zoom presets"));
-    connect(option, &QToolButton::clicked, this, [this, option] {
-        zoomMenu_->popup(option->mapToGlobal(QPoint(0, option->height())));
-    });
+    connect(option, &QToolButton::clicked, this,
+            [this, option] { zoomMenu_->popup(option->mapToGlobal(QPoint(0, option->height()))); });
     auto* row = new QWidget(scale);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +154,8 @@ QWidget* TForm2d::BuildToolColumn()
     selectTool_ = ToolButton(column, "LMDSpeedButton1", QStringLiteral("Select"), true);
     layout->addWidget(selectTool_);
     layout->addWidget(ToolButton(column, "LMDSpeedButton2", QStringLiteral("Pencil"), true));
-    layout->addWidget(ToolButton(column, "LMDSpeedButton3", QStringLiteral("Create\nEllipse"), false));
+    layout->addWidget(
+        ToolButton(column, "LMDSpeedButton3", QStringLiteral("Create\nEllipse"), false));
     layout->addWidget(ToolButton(column, "LMDSpeedButton4", QStringLiteral("Create\nRect"), false));
     layout->addWidget(ToolButton(column, "LMDSpeedButton9", QStringLiteral("Text"), false));
     layout->addWidget(ToolButton(column, "LMDSpeedButton6", QStringLiteral("Line Tool"), true));
@@ -234,20 +234,20 @@ void TForm2d::BuildResolutionPanel(NavigationPanel* panel)
     QLayout* layout = resolution->layout();
     layout->addWidget(new QLabel(QStringLiteral("Background layer : "), resolution));
     resizeBackground_ = Named(new QCheckBox(QStringLiteral("Resize"), resolution), "LMDCheckBox5");
-    includeAntialiasing_ = Named(new QCheckBox(QStringLiteral("Include antialiasing"), resolution),
-                                 "LMDCheckBox6");
+    includeAntialiasing_ =
+        Named(new QCheckBox(QStringLiteral("Include antialiasing"), resolution), "LMDCheckBox6");
     layout->addWidget(resizeBackground_);
     layout->addWidget(includeAntialiasing_);
     layout->addWidget(new QLabel(QStringLiteral("Layers : "), resolution));
-    resizeLayers_ = Named(new QCheckBox(QStringLiteral("Resize proportionaly"), resolution),
-                          "LMDCheckBox7");
+    resizeLayers_ =
+        Named(new QCheckBox(QStringLiteral("Resize proportionaly"), resolution), "LMDCheckBox7");
     resizeLayers_->setChecked(true);
     layout->addWidget(resizeLayers_);
     size16_ = Named(new QRadioButton(QStringLiteral("16x16"), resolution), "ResolutionRadio16");
     size32_ = Named(new QRadioButton(QStringLiteral("32x32"), resolution), "ResolutionRadio32");
     size48_ = Named(new QRadioButton(QStringLiteral("48x48"), resolution), "ResolutionRadio48");
-    sizeCustom_ = Named(new QRadioButton(QStringLiteral("Custom"), resolution),
-                        "ResolutionRadioCustom");
+    sizeCustom_ =
+        Named(new QRadioButton(QStringLiteral("Custom"), resolution), "ResolutionRadioCustom");
     size32_->setChecked(true);
     for (QRadioButton* radio : {size16_, size32_, size48_, sizeCustom_})
         layout->addWidget(radio);
@@ -273,7 +273,8 @@ void TForm2d::BuildExportPanel(NavigationPanel* panel)
 {
     QWidget* icon = panel->AddSection(QStringLiteral("As 32 bit. Icon:"));
     QLayout* layout = icon->layout();
-    auto* alphaMap = Named(new QCheckBox(QStringLiteral("Generate AlphaMap"), icon), "LMDCheckBox3");
+    auto* alphaMap =
+        Named(new QCheckBox(QStringLiteral("Generate AlphaMap"), icon), "LMDCheckBox3");
     alphaMap->setChecked(true);
     layout->addWidget(alphaMap);
     auto* compose = Named(new QRadioButton(QStringLiteral("Compose of objects alpha maps"), icon),
@@ -282,10 +283,10 @@ void TForm2d::BuildExportPanel(NavigationPanel* panel)
     layout->addWidget(compose);
     layout->addWidget(Named(new QRadioButton(QStringLiteral("Use only transparent\r\ncolor"), icon),
                             "LMDRadioButton2"));
-    layout->addWidget(Named(new QCheckBox(QStringLiteral("Include objects transparency"), icon),
-                            "LMDCheckBox4"));
-    auto* background = Named(new QCheckBox(QStringLiteral("Include background"), icon),
-                             "LMDCheckBox8");
+    layout->addWidget(
+        Named(new QCheckBox(QStringLiteral("Include objects transparency"), icon), "LMDCheckBox4"));
+    auto* background =
+        Named(new QCheckBox(QStringLiteral("Include background"), icon), "LMDCheckBox8");
     background->setChecked(true);
     layout->addWidget(background);
     auto* swatchRow = new QWidget(icon);
@@ -303,10 +304,10 @@ void TForm2d::BuildExportPanel(NavigationPanel* panel)
     otherLayout->addWidget(new QLabel(QStringLiteral("Output Format: "), other));
     outputFormat_ = Named(new QComboBox(other), "LMDComboBox1");
     otherLayout->addWidget(outputFormat_);
-    otherLayout->addWidget(Named(new QRadioButton(QStringLiteral("Save AlphaMap"), other),
-                                 "SaveAlphaMapRadio"));
-    auto* picture = Named(new QRadioButton(QStringLiteral("Save Picture"), other),
-                          "SavePictureRadio");
+    otherLayout->addWidget(
+        Named(new QRadioButton(QStringLiteral("Save AlphaMap"), other), "SaveAlphaMapRadio"));
+    auto* picture =
+        Named(new QRadioButton(QStringLiteral("Save Picture"), other), "SavePictureRadio");
     picture->setChecked(true);
     otherLayout->addWidget(picture);
     otherLayout->addWidget(Named(new QPushButton(QStringLiteral("Save..."), other), "SaveButton"));

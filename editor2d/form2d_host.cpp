@@ -42,8 +42,8 @@ QColor MainWindowForm2dHost::GridColor() const
 
 RulerColors MainWindowForm2dHost::ThemeRulerColors() const
 {
-    const ThemeColors theme = main_ ? main_->CurrentThemeColors()
-                                    : ThemeColorsFor(ColorTheme::tsOffice2007Luna);
+    const ThemeColors theme =
+        main_ ? main_->CurrentThemeColors() : ThemeColorsFor(ColorTheme::tsOffice2007Luna);
     RulerColors colors;
     colors.background = theme.rulerBackground;
     colors.scale = theme.rulerForeground;

@@ -46,8 +46,8 @@ TForm2::TForm2(TForm1& mainWindow, QWidget* parent) : QDialog(parent), main_(mai
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("New 2D Project"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint
-                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(265, 277);
 
     auto* layout = new QVBoxLayout(this);

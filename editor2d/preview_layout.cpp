@@ -19,11 +19,11 @@ int CentredLeft(int picture, int panel)
 PreviewPlacement IconProjectPreview(QSize project, QSize panel)
 {
     PreviewPlacement placement;
-    placement.panelVisible = project.width() < panel.width()
-                             && project.height() < panel.height() - CaptionAllowance;
+    placement.panelVisible =
+        project.width() < panel.width() && project.height() < panel.height() - CaptionAllowance;
     placement.geometry = QRect(CentredLeft(project.width(), panel.width()),
-                               CentredLeft(project.height(), panel.height()) + 10,
-                               project.width(), project.height());
+                               CentredLeft(project.height(), panel.height()) + 10, project.width(),
+                               project.height());
     return placement;
 }
 

@@ -5,10 +5,10 @@
 #include "layers2d/project_file_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/system/dialog_service.h"
+#include "platform/widgets/project_pager.h"
 #include "shell/main_window.h"
 #include "shell/pending_size.h"
 #include "shell/project_files.h"
-#include "platform/widgets/project_pager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -70,8 +70,8 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
         files.save(Form2dOf(window).View(), fileName);
     };
     mainWindow.ProjectKinds().add(std::move(info));
-    ProjectFileDispatch::Of(mainWindow).SetOpener(
-        ProjectKind::Project2D, [&mainWindow, files](const QString& fileName) {
+    ProjectFileDispatch::Of(mainWindow)
+        .SetOpener(ProjectKind::Project2D, [&mainWindow, files](const QString& fileName) {
             Open2DProjectFile(mainWindow, files, fileName);
         });
 }

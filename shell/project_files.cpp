@@ -39,7 +39,8 @@ template <typename F> void Guarded(F&& step)
 
 } // namespace
 
-ProjectFileDispatch::ProjectFileDispatch(TForm1& mainWindow) : QObject(&mainWindow), main_(mainWindow)
+ProjectFileDispatch::ProjectFileDispatch(TForm1& mainWindow)
+    : QObject(&mainWindow), main_(mainWindow)
 {
     setObjectName(QStringLiteral("ProjectFileDispatch"));
 }

@@ -70,8 +70,9 @@ void Repaint(benchmark::State& state)
     canvas.fill(qRgb(236, 233, 216));
     view.View().SetBitmap(canvas);
     AddLayers(view.View());
-    view.SetBackgroundPainter(
-        [](QImage& buffer) { PaintCheckerboard(buffer, QColor(134, 134, 134), QColor(89, 89, 89)); });
+    view.SetBackgroundPainter([](QImage& buffer) {
+        PaintCheckerboard(buffer, QColor(134, 134, 134), QColor(89, 89, 89));
+    });
     auto* grid = view.View().Layers().Add<TGridLayer>();
     view.show();
     view.SetScale(state.range(0) / 100.0);

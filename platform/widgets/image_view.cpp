@@ -116,10 +116,12 @@ void ImageView::UpdateScrollBars()
     // Each bar's range follows the other's presence, so settle the two in a couple of passes.
     for (int pass = 0; pass < 2; ++pass) {
         const QSize area = viewport()->size();
-        horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(shown.width() - area.width()))));
+        horizontalScrollBar()->setRange(0,
+                                        std::max(0, int(std::ceil(shown.width() - area.width()))));
         horizontalScrollBar()->setPageStep(std::max(1, area.width()));
         horizontalScrollBar()->setSingleStep(std::max(1, area.width() / 20));
-        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(shown.height() - area.height()))));
+        verticalScrollBar()->setRange(0,
+                                      std::max(0, int(std::ceil(shown.height() - area.height()))));
         verticalScrollBar()->setPageStep(std::max(1, area.height()));
         verticalScrollBar()->setSingleStep(std::max(1, area.height() / 20));
     }

@@ -19,7 +19,11 @@ namespace {
 class Form2dViewTest : public StudioFixture {
 protected:
     TForm2d* form = nullptr;
-    void SetUp() override { form = quickNew(QStringLiteral("32x32")); ASSERT_NE(form, nullptr); }
+    void SetUp() override
+    {
+        form = quickNew(QStringLiteral("32x32"));
+        ASSERT_NE(form, nullptr);
+    }
 
     // Columns of the rendered view that carry a vertical grid line, read along a row inside
     // the canvas where only the vertical lines' dots fall.
@@ -44,8 +48,8 @@ TEST_F(Form2dViewTest, GridLinesKeepAtLeastEightPixelsApart)
         double zoom;
         int spacing;
     };
-    const Case cases[] = {{"64x64", 100, 8}, {"64x64", 25, 8}, {"32x32", 400, 8},
-                          {"32x32", 1000, 10}};
+    const Case cases[] = {
+        {"64x64", 100, 8}, {"64x64", 25, 8}, {"32x32", 400, 8}, {"32x32", 1000, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.project << " at " << c.zoom);
         form = quickNew(QString::fromLatin1(c.project));
@@ -190,8 +194,10 @@ TEST_F(Form2dViewTest, ChangeResolutionKeepsOrStretchesTheCanvas)
         QPoint white;
         QPoint red;
     };
-    const Case cases[] = {{false, {0, 0}, {8, 8}}, {false, {40, 40}, {39, 39}},
-                          {true, {-1, -1}, {0, 0}}, {true, {-1, -1}, {47, 47}}};
+    const Case cases[] = {{false, {0, 0}, {8, 8}},
+                          {false, {40, 40}, {39, 39}},
+                          {true, {-1, -1}, {0, 0}},
+                          {true, {-1, -1}, {47, 47}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stretch << " " << c.red.x());
         form = quickNew(QStringLiteral("32x32"));

@@ -22,8 +22,8 @@ struct QuickNewCase {
 TEST_F(NewProjectTest, QuickNewMakesAnIconProjectOfTheSize)
 {
     const QuickNewCase cases[] = {
-        {"16x16", 16, 868, true},   {"32x32", 32, 836, true},   {"48x48", 48, 804, true},
-        {"72x72", 72, 756, true},   {"128x128", 128, 644, false}, {"255x255", 255, 390, false},
+        {"16x16", 16, 868, true}, {"32x32", 32, 836, true},     {"48x48", 48, 804, true},
+        {"72x72", 72, 756, true}, {"128x128", 128, 644, false}, {"255x255", 255, 390, false},
     };
     // The dialog is left on its other page: quick new must switch to the icon page itself.
     dialog->PageControl()->setCurrentIndex(1);
@@ -36,8 +36,7 @@ TEST_F(NewProjectTest, QuickNewMakesAnIconProjectOfTheSize)
         EXPECT_EQ(form->View().Bitmap().size(), QSize(c.size, c.size));
         EXPECT_DOUBLE_EQ(form->Zoom(), c.zoom);
         EXPECT_DOUBLE_EQ(form->View().Scale(), c.zoom / 100);
-        EXPECT_EQ(form->FashionPanel1()->Caption(),
-                  QStringLiteral("Preview (%1x%1)").arg(c.size));
+        EXPECT_EQ(form->FashionPanel1()->Caption(), QStringLiteral("Preview (%1x%1)").arg(c.size));
         // Panels are 201 x 112: from 87 pixels high on, an icon project hides its preview.
         EXPECT_EQ(form->FashionPanel1()->isVisible(), c.previewShown);
         EXPECT_FALSE(dialog->isVisible());

@@ -30,10 +30,12 @@ protected:
         window.setPreferences(prefs);
         prefs->LoadAndApplySettings();
         Register2DProjectKind(window);
-        window.ProjectKinds().add({ProjectKind::Project3D, QStringLiteral(".o3d"),
+        window.ProjectKinds().add({ProjectKind::Project3D,
+                                   QStringLiteral(".o3d"),
                                    QStringLiteral("Orlanda 3D Project|*.o3d"),
                                    [] { return new TestProjectWindow(ProjectKind::Project3D); },
-                                   {}, {}});
+                                   {},
+                                   {}});
         dialog = CreateNewProjectDialog(window);
         window.show();
     }

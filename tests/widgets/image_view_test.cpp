@@ -77,7 +77,7 @@ TEST_F(ImageViewTest, ViewToCanvasMappingTruncatesTowardZero)
     const Case cases[] = {
         {r.topLeft(), {0, 0}},
         {r.topLeft() + QPointF(3, 6), {FixedOne, 2 * FixedOne}},
-        {r.topLeft() + QPointF(1, 2), {21845, 43690}},    // 1/3 and 2/3, cut
+        {r.topLeft() + QPointF(1, 2), {21845, 43690}},     // 1/3 and 2/3, cut
         {r.topLeft() + QPointF(-1, -2), {-21845, -43690}}, // not floored
     };
     for (const Case& c : cases)
@@ -105,8 +105,8 @@ TEST_F(ImageViewTest, TopmostLayerTakesThePressAndKeepsTheMouseUntilRelease)
     ASSERT_EQ(downs.size(), 1);
     EXPECT_EQ(downs[0][3].value<TCustomLayer*>(), top);
     // Dragged off the layer, the mouse still goes to it.
-    QMouseEvent drag(QEvent::MouseMove, QPointF(at(45, 35)), QPointF(at(45, 35)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(at(45, 35)), QPointF(at(45, 35)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &drag);
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves[0][3].value<TCustomLayer*>(), top);
@@ -142,8 +142,8 @@ TEST_F(ImageViewTest, BufferIsRenderedAgainOnlyAfterAChange)
 
 TEST(GridLayer, PitchDoublesBelowEightPixels)
 {
-    const std::pair<double, double> cases[] = {
-        {1.0, 8}, {0.25, 8}, {4.0, 8}, {8.36, 8.36}, {10.0, 10}, {0.01, 10.24}, {3.0, 12}};
+    const std::pair<double, double> cases[] = {{1.0, 8},   {0.25, 8},     {4.0, 8}, {8.36, 8.36},
+                                               {10.0, 10}, {0.01, 10.24}, {3.0, 12}};
     for (auto [scale, pitch] : cases)
         EXPECT_DOUBLE_EQ(TGridLayer::Pitch(scale), pitch) << scale;
 }

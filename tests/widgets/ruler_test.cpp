@@ -13,9 +13,12 @@ TEST(Ruler, UnitsFollowZoomAndScreenResolution)
         double expected;
     };
     const Case cases[] = {
-        {RulerUnit::Pixels, 100, 1},          {RulerUnit::Pixels, 836, 8.36},
-        {RulerUnit::Inches, 100, 96},         {RulerUnit::Inches, 200, 192},
-        {RulerUnit::Centimeters, 100, 96 / 2.54}, {RulerUnit::Millimeters, 50, 48 / 25.4},
+        {RulerUnit::Pixels, 100, 1},
+        {RulerUnit::Pixels, 836, 8.36},
+        {RulerUnit::Inches, 100, 96},
+        {RulerUnit::Inches, 200, 192},
+        {RulerUnit::Centimeters, 100, 96 / 2.54},
+        {RulerUnit::Millimeters, 50, 48 / 25.4},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RulerPixelsPerUnit(c.unit, c.percent, 96), c.expected);
