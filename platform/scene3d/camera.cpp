@@ -1,4 +1,5 @@
 #include "platform/scene3d/camera.h"
+#include "platform/scene3d/vector_math.h"
 
 #include "platform/scene3d/scene.h"
 
@@ -60,7 +61,7 @@ QMatrix4x4 Camera::viewMatrix() const
     QVector3D forward = lookAtPoint() - eye;
     if (forward.lengthSquared() < 1e-12f)
         forward = absoluteDirection();
-    forward.normalize();
+    forward = unit(forward);
     QVector3D up = absoluteUp();
     if (QVector3D::crossProduct(forward, up).lengthSquared() < 1e-12f) {
         // Looking straight along the up vector: any other up keeps the view defined.

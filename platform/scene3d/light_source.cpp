@@ -1,4 +1,5 @@
 #include "platform/scene3d/light_source.h"
+#include "platform/scene3d/vector_math.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ QVector4D LightSource::worldLightPosition() const
 
 QVector3D LightSource::worldSpotDirection() const
 {
-    const QVector3D d = absoluteMatrix().mapVector(m_spotDirection).normalized();
+    const QVector3D d = unit(absoluteMatrix().mapVector(m_spotDirection));
     return d.isNull() ? QVector3D(0.0f, 0.0f, -1.0f) : d;
 }
 

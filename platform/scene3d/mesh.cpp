@@ -1,4 +1,5 @@
 #include "platform/scene3d/mesh.h"
+#include "platform/scene3d/vector_math.h"
 
 #include <QHash>
 
@@ -99,8 +100,8 @@ void computeWireEdges(Mesh& mesh, float creaseDegrees)
         if (v[0] >= vertexCount || v[1] >= vertexCount || v[2] >= vertexCount)
             continue;
         const QVector3D normal =
-            QVector3D::normal(mesh.vertices[v[0]].position, mesh.vertices[v[1]].position,
-                              mesh.vertices[v[2]].position);
+            unit(QVector3D::crossProduct(mesh.vertices[v[1]].position - mesh.vertices[v[0]].position,
+                                         mesh.vertices[v[2]].position - mesh.vertices[v[0]].position));
         if (normal.isNull())
             continue; // degenerate triangles add no edges of their own
         for (int e = 0; e < 3; ++e) {
@@ -154,6 +155,27 @@ void MeshBuilder::addQuad(quint32 a, quint32 b, quint32 c, quint32 d)
 {
     addTriangle(a, b, c);
     addTriangle(a, c, d);
+}
+
+void MeshBuilder::addOrientedTriangle(quint32 a, quint32 b, quint32 c)
+{
+    const MeshVertex& va = m_mesh.vertices[a];
+    const MeshVertex& vb = m_mesh.vertices[b];
+    const MeshVertex& vc = m_mesh.vertices[c];
+    if (va.position == vb.position || vb.position == vc.position || va.position == vc.position)
+        return;
+    const QVector3D face =
+        QVector3D::crossProduct(vb.position - va.position, vc.position - va.position);
+    if (QVector3D::dotProduct(face, va.normal + vb.normal + vc.normal) < 0.0f)
+        addTriangle(a, c, b);
+    else
+        addTriangle(a, b, c);
+}
+
+void MeshBuilder::addOrientedQuad(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    addOrientedTriangle(a, b, c);
+    addOrientedTriangle(a, c, d);
 }
 
 void MeshBuilder::addLine(const QVector3D& from, const QVector3D& to)

@@ -79,6 +79,10 @@ public:
     // Two triangles a-b-c and a-c-d; a, b, c, d counter-clockwise.
     void addQuad(quint32 a, quint32 b, quint32 c, quint32 d);
     void addLine(const QVector3D& from, const QVector3D& to);
+    // Two triangles a-b-c and a-c-d, each wound so that it faces the way its vertex normals
+    // point; a triangle with two corners in one place is left out.
+    void addOrientedQuad(quint32 a, quint32 b, quint32 c, quint32 d);
+    void addOrientedTriangle(quint32 a, quint32 b, quint32 c);
     // A flat polygon with its own vertices, counter-clockwise around `normal`, as a fan.
     void addFlatPolygon(const std::vector<QVector3D>& corners, const QVector3D& normal,
                         const std::vector<QVector2D>& texCoords = {});

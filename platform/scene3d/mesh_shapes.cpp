@@ -1,4 +1,5 @@
 #include "platform/scene3d/mesh_shapes.h"
+#include "platform/scene3d/vector_math.h"
 
 #include <algorithm>
 #include <array>
@@ -96,13 +97,13 @@ void addDodecahedron(MeshBuilder& builder, const QVector3D& center, float circum
                 if (adjacent(a, b) && adjacent(b, c) && adjacent(a, c))
                     icoFaces.push_back({a, b, c});
     for (int v = 0; v < 12; ++v) {
-        const QVector3D normal = ico[size_t(v)].normalized();
+        const QVector3D normal = unit(ico[size_t(v)]);
         std::vector<QVector3D> corners;
         for (const auto& f : icoFaces) {
             if (f[0] == v || f[1] == v || f[2] == v) {
                 const QVector3D centroid =
                     (ico[size_t(f[0])] + ico[size_t(f[1])] + ico[size_t(f[2])]) / 3.0f;
-                corners.push_back(centroid.normalized() * circumradius);
+                corners.push_back(unit(centroid) * circumradius);
             }
         }
         const QVector3D ref = (corners[0] - normal * QVector3D::dotProduct(corners[0], normal));
@@ -123,7 +124,7 @@ void addLatheSide(MeshBuilder& builder, float r0, float y0, float r1, float y1, 
 {
     // Normal in the (radius, height) plane: the profile direction turned outwards.
     QVector2D n2(y1 - y0, -(r1 - r0));
-    n2.normalize();
+    n2 = unit(n2);
     if (inward)
         n2 = -n2;
     const quint32 first = builder.vertexCount();

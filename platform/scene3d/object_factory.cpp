@@ -1,10 +1,14 @@
 #include "platform/scene3d/object_factory.h"
 
 #include "platform/scene3d/camera.h"
+#include "platform/scene3d/extruded_text.h"
+#include "platform/scene3d/free_form_mesh.h"
 #include "platform/scene3d/helper_objects.h"
 #include "platform/scene3d/light_source.h"
 #include "platform/scene3d/primitive_objects.h"
+#include "platform/scene3d/profile_solids.h"
 #include "platform/scene3d/round_objects.h"
+#include "platform/scene3d/teapot.h"
 
 #include <array>
 #include <utility>
@@ -30,8 +34,14 @@ constexpr std::array kKinds = {
     KindEntry{ObjectKind::Plane, "plane"},
     KindEntry{ObjectKind::Disk, "disk"},
     KindEntry{ObjectKind::Dodecahedron, "dodecahedron"},
+    KindEntry{ObjectKind::ExtrudedText, "text"},
+    KindEntry{ObjectKind::Teapot, "teapot"},
     KindEntry{ObjectKind::Tube, "tube"},
     KindEntry{ObjectKind::ArrowLine, "arrow"},
+    KindEntry{ObjectKind::FreeFormMesh, "freeform"},
+    KindEntry{ObjectKind::Extrusion, "extrusion"},
+    KindEntry{ObjectKind::Pipe, "pipe"},
+    KindEntry{ObjectKind::Revolution, "revolution"},
     KindEntry{ObjectKind::LightSource, "light"},
     KindEntry{ObjectKind::Camera, "camera"},
 };
@@ -65,17 +75,28 @@ std::unique_ptr<SceneObject> createObject(ObjectKind kind)
         return std::make_unique<Disk>();
     case ObjectKind::Dodecahedron:
         return std::make_unique<Dodecahedron>();
+    case ObjectKind::ExtrudedText:
+        return std::make_unique<ExtrudedText>();
+    case ObjectKind::Teapot:
+        return std::make_unique<Teapot>();
     case ObjectKind::Tube:
         return std::make_unique<Tube>();
     case ObjectKind::ArrowLine:
         return std::make_unique<ArrowLine>();
+    case ObjectKind::FreeFormMesh:
+        return std::make_unique<FreeFormMesh>();
+    case ObjectKind::Extrusion:
+        return std::make_unique<ExtrusionSolid>();
+    case ObjectKind::Pipe:
+        return std::make_unique<PipeSolid>();
+    case ObjectKind::Revolution:
+        return std::make_unique<RevolutionSolid>();
     case ObjectKind::LightSource:
         return std::make_unique<LightSource>();
     case ObjectKind::Camera:
         return std::make_unique<Camera>();
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 QString kindName(ObjectKind kind)

@@ -1,4 +1,5 @@
 #include "platform/scene3d/scene_object.h"
+#include "platform/scene3d/vector_math.h"
 
 #include "platform/scene3d/material_library.h"
 #include "platform/scene3d/scene.h"
@@ -23,7 +24,7 @@ quint64 nextUid()
 void axesOf(const QVector3D& direction, const QVector3D& up, QVector3D& x, QVector3D& y,
             QVector3D& z)
 {
-    z = direction.normalized();
+    z = unit(direction);
     if (z.isNull())
         z = QVector3D(0.0f, 0.0f, 1.0f);
     y = up - z * QVector3D::dotProduct(up, z);
@@ -32,7 +33,7 @@ void axesOf(const QVector3D& direction, const QVector3D& up, QVector3D& x, QVect
         y = std::abs(z.y()) < 0.9f ? QVector3D(0.0f, 1.0f, 0.0f) : QVector3D(0.0f, 0.0f, -1.0f);
         y = y - z * QVector3D::dotProduct(y, z);
     }
-    y.normalize();
+    y = unit(y);
     x = QVector3D::crossProduct(y, z);
 }
 
@@ -280,7 +281,7 @@ QVector3D SceneObject::absoluteDirection() const
     axesOf(m_direction, m_up, x, y, z);
     if (!m_parent)
         return z;
-    return m_parent->absoluteMatrix().mapVector(z).normalized();
+    return unit(m_parent->absoluteMatrix().mapVector(z));
 }
 
 QVector3D SceneObject::absoluteUp() const
@@ -289,7 +290,7 @@ QVector3D SceneObject::absoluteUp() const
     axesOf(m_direction, m_up, x, y, z);
     if (!m_parent)
         return y;
-    return m_parent->absoluteMatrix().mapVector(y).normalized();
+    return unit(m_parent->absoluteMatrix().mapVector(y));
 }
 
 QVector3D SceneObject::parentToWorld(const QVector3D& point) const

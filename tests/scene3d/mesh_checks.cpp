@@ -1,5 +1,7 @@
 #include "tests/scene3d/mesh_checks.h"
 
+#include "platform/scene3d/vector_math.h"
+
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -23,7 +25,7 @@ QVector3D faceNormal(const Mesh& mesh, size_t t, double* area = nullptr)
     const QVector3D cross = QVector3D::crossProduct(b - a, c - a);
     if (area)
         *area = cross.length() * 0.5;
-    return cross.normalized();
+    return unit(cross);
 }
 
 } // namespace
@@ -71,10 +73,10 @@ int trianglesAgainstNormals(const Mesh& mesh)
         const QVector3D n = faceNormal(mesh, t, &area);
         if (area < 1e-9)
             continue;
-        QVector3D sum;
+        bool against = false;
         for (int k = 0; k < 3; ++k)
-            sum += mesh.vertices[mesh.triangles[t + size_t(k)]].normal;
-        if (QVector3D::dotProduct(n, sum) <= 0.0f)
+            against |= QVector3D::dotProduct(n, mesh.vertices[mesh.triangles[t + size_t(k)]].normal) <= 0.0f;
+        if (against)
             ++bad;
     }
     return bad;
@@ -96,6 +98,39 @@ int trianglesFacingInwards(const Mesh& mesh, const QVector3D& center)
             ++bad;
     }
     return bad;
+}
+
+int raysEscaping(const Mesh& mesh, const QVector3D& origin, int rays)
+{
+    int escaped = 0;
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int r = 0; r < rays; ++r) {
+        // Directions on a Fibonacci spiral cover the sphere evenly.
+        const double y = 1.0 - 2.0 * (r + 0.5) / rays;
+        const double radius = std::sqrt(1.0 - y * y);
+        const QVector3D dir(float(std::cos(golden * r) * radius), float(y),
+                            float(std::sin(golden * r) * radius));
+        bool hit = false;
+        for (size_t t = 0; t + 2 < mesh.triangles.size() && !hit; t += 3) {
+            const QVector3D& a = mesh.vertices[mesh.triangles[t]].position;
+            const QVector3D e1 = mesh.vertices[mesh.triangles[t + 1]].position - a;
+            const QVector3D e2 = mesh.vertices[mesh.triangles[t + 2]].position - a;
+            const QVector3D p = QVector3D::crossProduct(dir, e2);
+            const float det = QVector3D::dotProduct(e1, p);
+            if (std::abs(det) < 1e-12f)
+                continue;
+            const QVector3D s = origin - a;
+            const float u = QVector3D::dotProduct(s, p) / det;
+            const QVector3D q = QVector3D::crossProduct(s, e1);
+            const float v = QVector3D::dotProduct(dir, q) / det;
+            const float d = QVector3D::dotProduct(e2, q) / det;
+            // A little slack at the edges: a ray through a shared edge must not slip by.
+            hit = u >= -1e-4f && v >= -1e-4f && u + v <= 1.0001f && d > 0.0f;
+        }
+        if (!hit)
+            ++escaped;
+    }
+    return escaped;
 }
 
 int badNormals(const Mesh& mesh)

@@ -18,12 +18,17 @@ std::string closedSurfaceProblem(const Mesh& mesh);
 // Volume enclosed by the triangles (positive when they face outwards).
 double signedVolume(const Mesh& mesh);
 
-// Triangles whose winding disagrees with their vertex normals (degenerate ones skipped).
+// Triangles whose winding disagrees with any of their vertex normals (degenerate ones
+// skipped).
 int trianglesAgainstNormals(const Mesh& mesh);
 
 // Triangles of positive area whose face normal points towards `center` (for convex
 // shapes).
 int trianglesFacingInwards(const Mesh& mesh, const QVector3D& center);
+
+// How many of `rays` directions spread over the sphere, cast from `origin`, miss every
+// triangle: 0 when the surface encloses the point.
+int raysEscaping(const Mesh& mesh, const QVector3D& origin, int rays);
 
 // Normals that are not of unit length.
 int badNormals(const Mesh& mesh);
