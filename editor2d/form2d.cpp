@@ -70,7 +70,12 @@ TForm2d::TForm2d(Form2dHost* host, QWidget* parent) : ProjectWindow(parent), hos
     UpdateGrid();
 }
 
-TForm2d::~TForm2d() = default;
+TForm2d::~TForm2d()
+{
+    // The children outlive this part of the window: a leave or resize they report while
+    // being destroyed must not reach it.
+    disconnect(image321_, nullptr, this, nullptr);
+}
 
 ImageViewModel& TForm2d::View()
 {
