@@ -123,15 +123,15 @@ TEST_F(NewProjectTest, ImpossibleSizeIsReportedWithoutAPage)
     dialog->PageControl()->setCurrentIndex(1);
     auto* width = dialog->findChild<SpinEdit*>("BMSpinEdit3");
     auto* height = dialog->findChild<SpinEdit*>("BMSpinEdit4");
-    width->setMaximum(1 << 22);
-    height->setMaximum(1 << 22);
-    width->setValue(1 << 22);
-    height->setValue(1 << 22);
+    width->setMaximum(1 << 30);
+    height->setMaximum(1 << 30);
+    width->setValue(1 << 30);
+    height->setValue(1 << 30);
     dialog->OkButton()->click();
     EXPECT_EQ(window.PageCount(), 0);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].endsWith(
-        QStringLiteral("Cannot create a canvas of 4194304 x 4194304 pixels.")));
+        QStringLiteral("Cannot create a canvas of 1073741824 x 1073741824 pixels.")));
 }
 
 TEST_F(NewProjectTest, MainWindowCommandShowsTheDialog)
