@@ -62,7 +62,7 @@ QMatrix4x4 Camera::viewMatrix() const
     if (forward.lengthSquared() < 1e-12f)
         forward = absoluteDirection();
     forward = unit(forward);
-    QVector3D up = absoluteUp();
+    QVector3D up = absoluteUpVector();
     if (QVector3D::crossProduct(forward, up).lengthSquared() < 1e-12f) {
         // Looking straight along the up vector: any other up keeps the view defined.
         up = std::abs(forward.z()) < 0.9f ? QVector3D(0.0f, 0.0f, 1.0f)

@@ -293,6 +293,13 @@ QVector3D SceneObject::absoluteUp() const
     return unit(m_parent->absoluteMatrix().mapVector(y));
 }
 
+QVector3D SceneObject::absoluteUpVector() const
+{
+    const QVector3D up = m_parent ? m_parent->absoluteMatrix().mapVector(m_up) : m_up;
+    const QVector3D result = unit(up);
+    return result.isNull() ? absoluteUp() : result;
+}
+
 QVector3D SceneObject::parentToWorld(const QVector3D& point) const
 {
     return m_parent ? m_parent->absoluteMatrix().map(point) : point;

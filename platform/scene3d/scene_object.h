@@ -151,7 +151,10 @@ public:
     // Sets the position so that the object's origin lands on a world point.
     void setAbsolutePosition(const QVector3D& world);
     QVector3D absoluteDirection() const; // unit length
-    QVector3D absoluteUp() const;        // unit length
+    QVector3D absoluteUp() const;        // unit length, square to the direction
+    // The stored up vector in world space (unit length), as a camera uses it: not squared
+    // with the direction.
+    QVector3D absoluteUpVector() const;
     // Converts between world coordinates and the coordinates of this object's parent.
     QVector3D parentToWorld(const QVector3D& point) const;
     QVector3D worldToParent(const QVector3D& point) const;
