@@ -30,8 +30,21 @@ void Camera::setNearPlaneBias(float bias)
     setParam(m_nearPlaneBias, std::max(bias, kMinPlane));
 }
 
+SceneObject* Camera::targetObject() const
+{
+    if (!m_target && !m_pendingTarget.isEmpty() && scene()) {
+        SceneObject* found = scene()->FindObjectByName(m_pendingTarget);
+        if (found && found != this) {
+            m_target = found;
+            m_pendingTarget.clear();
+        }
+    }
+    return m_target;
+}
+
 void Camera::setTargetObject(SceneObject* target)
 {
+    m_pendingTarget.clear();
     if (target == this || target == m_target)
         return;
     m_target = target;
@@ -40,18 +53,25 @@ void Camera::setTargetObject(SceneObject* target)
 
 QString Camera::targetObjectName() const
 {
-    return m_target ? m_target->name() : QString();
+    if (SceneObject* target = targetObject())
+        return target->name();
+    return m_pendingTarget;
 }
 
 void Camera::setTargetObjectName(const QString& name)
 {
-    setTargetObject(scene() ? scene()->FindObjectByName(name) : nullptr);
+    if (!scene()) {
+        m_target = nullptr;
+        m_pendingTarget = name;
+        return;
+    }
+    setTargetObject(scene()->FindObjectByName(name));
 }
 
 QVector3D Camera::lookAtPoint() const
 {
-    if (m_target)
-        return m_target->absolutePosition();
+    if (SceneObject* target = targetObject())
+        return target->absolutePosition();
     return absolutePosition() + absoluteDirection();
 }
 

@@ -38,10 +38,11 @@ public:
     float nearPlaneBias() const { return m_nearPlaneBias; }
     void setNearPlaneBias(float bias); // positive
 
-    SceneObject* targetObject() const { return m_target; }
+    SceneObject* targetObject() const;
     void setTargetObject(SceneObject* target); // itself is refused
     QString targetObjectName() const;
-    // Looks the name up in the camera's scene; an unknown name clears the target.
+    // Looks the name up in the camera's scene. Outside a scene (a camera just read from a
+    // stream) the name is kept and looked up once the camera is in one.
     void setTargetObjectName(const QString& name);
 
     // The point looked at: the target's world position, or one unit along the direction.
@@ -60,7 +61,8 @@ private:
     float m_focalLength = 50.0f;
     float m_depthOfView = 100.0f;
     float m_nearPlaneBias = 1.0f;
-    QPointer<SceneObject> m_target;
+    mutable QPointer<SceneObject> m_target;
+    mutable QString m_pendingTarget;
 };
 
 } // namespace orlanda::scene3d

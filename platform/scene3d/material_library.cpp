@@ -89,7 +89,13 @@ void MaterialLibrary::clear()
 
 void MaterialLibrary::assign(std::vector<std::unique_ptr<LibMaterial>> materials)
 {
-    m_materials = std::move(materials);
+    m_materials.clear();
+    for (auto& entry : materials) {
+        if (!entry)
+            continue;
+        entry->name = uniqueName(entry->name, nullptr);
+        m_materials.push_back(std::move(entry));
+    }
     emit changed();
 }
 

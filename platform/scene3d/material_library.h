@@ -55,7 +55,7 @@ public:
     QString renameMaterial(int index, const QString& name);
     void removeMaterial(int index);
     void clear();
-    // Replaces every entry (used by the stream reader).
+    // Replaces every entry (used by the stream reader); repeated names get suffixes.
     void assign(std::vector<std::unique_ptr<LibMaterial>> materials);
 
     // Tell the library (and whoever draws it) that an entry's settings were edited.
