@@ -28,6 +28,12 @@ void buildMeshes(SceneObject& top)
 
 } // namespace
 
+// The font database keeps fontconfig's caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // 3D text needs the font database.
