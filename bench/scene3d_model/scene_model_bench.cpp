@@ -20,16 +20,26 @@ using namespace orlanda::scene3d;
 std::unique_ptr<SceneObject> primitive(int index)
 {
     switch (index % 10) {
-    case 0: return std::make_unique<Sphere>();
-    case 1: return std::make_unique<Cube>();
-    case 2: return std::make_unique<Cylinder>();
-    case 3: return std::make_unique<Cone>();
-    case 4: return std::make_unique<Torus>();
-    case 5: return std::make_unique<Plane>();
-    case 6: return std::make_unique<Disk>();
-    case 7: return std::make_unique<Dodecahedron>();
-    case 8: return std::make_unique<Tube>();
-    default: return std::make_unique<ArrowLine>();
+    case 0:
+        return std::make_unique<Sphere>();
+    case 1:
+        return std::make_unique<Cube>();
+    case 2:
+        return std::make_unique<Cylinder>();
+    case 3:
+        return std::make_unique<Cone>();
+    case 4:
+        return std::make_unique<Torus>();
+    case 5:
+        return std::make_unique<Plane>();
+    case 6:
+        return std::make_unique<Disk>();
+    case 7:
+        return std::make_unique<Dodecahedron>();
+    case 8:
+        return std::make_unique<Tube>();
+    default:
+        return std::make_unique<ArrowLine>();
     }
 }
 

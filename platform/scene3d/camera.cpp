@@ -86,7 +86,7 @@ QMatrix4x4 Camera::viewMatrix() const
     if (QVector3D::crossProduct(forward, up).lengthSquared() < 1e-12f) {
         // Looking straight along the up vector: any other up keeps the view defined.
         up = std::abs(forward.z()) < 0.9f ? QVector3D(0.0f, 0.0f, 1.0f)
-                                         : QVector3D(1.0f, 0.0f, 0.0f);
+                                          : QVector3D(1.0f, 0.0f, 0.0f);
     }
     QMatrix4x4 view;
     view.lookAt(eye, eye + forward, up);

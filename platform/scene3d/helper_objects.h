@@ -126,10 +126,12 @@ class Lines : public SceneObject {
     Q_PROPERTY(float LineWidth READ lineWidth WRITE setLineWidth)
     Q_PROPERTY(QVector4D LineColor READ lineColor WRITE setLineColor)
     Q_PROPERTY(bool Antialiased READ antialiased WRITE setAntialiased)
-    Q_PROPERTY(orlanda::scene3d::SceneEnums::NodesAspect NodesAspect READ nodesAspect WRITE setNodesAspect)
+    Q_PROPERTY(
+        orlanda::scene3d::SceneEnums::NodesAspect NodesAspect READ nodesAspect WRITE setNodesAspect)
     Q_PROPERTY(QVector4D NodeColor READ nodeColor WRITE setNodeColor)
     Q_PROPERTY(float NodeSize READ nodeSize WRITE setNodeSize)
-    Q_PROPERTY(orlanda::scene3d::SceneEnums::SplineMode SplineMode READ splineMode WRITE setSplineMode)
+    Q_PROPERTY(
+        orlanda::scene3d::SceneEnums::SplineMode SplineMode READ splineMode WRITE setSplineMode)
     Q_PROPERTY(int Division READ division WRITE setDivision)
 
 public:

@@ -4,11 +4,10 @@ namespace orlanda::scene3d {
 
 bool LibMaterial::sameSettings(const LibMaterial& other) const
 {
-    const bool sameShader = (!shader && !other.shader)
-                            || (shader && other.shader && *shader == *other.shader);
-    return name == other.name && tag == other.tag && material == other.material
-           && textureOffset == other.textureOffset && textureScale == other.textureScale
-           && sameShader;
+    const bool sameShader =
+        (!shader && !other.shader) || (shader && other.shader && *shader == *other.shader);
+    return name == other.name && tag == other.tag && material == other.material &&
+           textureOffset == other.textureOffset && textureScale == other.textureScale && sameShader;
 }
 
 MaterialLibrary::MaterialLibrary(QObject* parent) : QObject(parent) {}

@@ -99,9 +99,9 @@ void computeWireEdges(Mesh& mesh, float creaseDegrees)
         const quint32 v[3] = {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]};
         if (v[0] >= vertexCount || v[1] >= vertexCount || v[2] >= vertexCount)
             continue;
-        const QVector3D normal =
-            unit(QVector3D::crossProduct(mesh.vertices[v[1]].position - mesh.vertices[v[0]].position,
-                                         mesh.vertices[v[2]].position - mesh.vertices[v[0]].position));
+        const QVector3D normal = unit(
+            QVector3D::crossProduct(mesh.vertices[v[1]].position - mesh.vertices[v[0]].position,
+                                    mesh.vertices[v[2]].position - mesh.vertices[v[0]].position));
         if (normal.isNull())
             continue; // degenerate triangles add no edges of their own
         for (int e = 0; e < 3; ++e) {

@@ -24,8 +24,8 @@ struct MeshFormat {
 };
 
 constexpr MeshFormat kMeshFormats[] = {
-    {"obj", "Wavefront OBJ"},     {"3ds", "3D Studio"},         {"ply", "Stanford PLY"},
-    {"stl", "Stereolithography"}, {"lwo", "LightWave"},         {"md2", "Quake II model"},
+    {"obj", "Wavefront OBJ"},     {"3ds", "3D Studio"}, {"ply", "Stanford PLY"},
+    {"stl", "Stereolithography"}, {"lwo", "LightWave"}, {"md2", "Quake II model"},
     {"ms3d", "MilkShape 3D"},     {"smd", "Valve SMD"},
 };
 
@@ -88,8 +88,8 @@ QString meshFileFilter()
         all << pattern;
         each << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(f.description), pattern);
     }
-    return QStringLiteral("Mesh files (%1);;%2").arg(all.join(QLatin1Char(' ')),
-                                                      each.join(QStringLiteral(";;")));
+    return QStringLiteral("Mesh files (%1);;%2")
+        .arg(all.join(QLatin1Char(' ')), each.join(QStringLiteral(";;")));
 }
 
 void setMeshImportHelperPath(const QString& path)
@@ -102,7 +102,8 @@ QString meshImportHelperPath()
     if (!helperPathSetting().isEmpty())
         return helperPathSetting();
     if (QCoreApplication::instance()) {
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(helperFileName());
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(helperFileName());
         if (QFileInfo(beside).isExecutable())
             return beside;
     }

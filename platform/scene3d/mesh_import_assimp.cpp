@@ -98,8 +98,8 @@ Mesh readMeshWithAssimp(const QByteArray& data, const QString& extension,
 {
     const std::string hint = extension.toLower().toStdString();
     if (!isOfferedMeshExtension(extension))
-        throw MeshImportError(QStringLiteral("Meshes of type \"%1\" can not be imported.")
-                                  .arg(extension));
+        throw MeshImportError(
+            QStringLiteral("Meshes of type \"%1\" can not be imported.").arg(extension));
     if (data.size() > limits.maxFileBytes)
         throw MeshImportError(tooLarge());
     if (data.isEmpty())
@@ -109,10 +109,10 @@ Mesh readMeshWithAssimp(const QByteArray& data, const QString& extension,
     keepOfferedImporters(importer);
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate
-                           | aiProcess_PreTransformVertices | aiProcess_SortByPType
-                           | aiProcess_GenSmoothNormals | aiProcess_FindInvalidData
-                           | aiProcess_JoinIdenticalVertices;
+    const unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
+                           aiProcess_PreTransformVertices | aiProcess_SortByPType |
+                           aiProcess_GenSmoothNormals | aiProcess_FindInvalidData |
+                           aiProcess_JoinIdenticalVertices;
     const aiScene* scene =
         importer.ReadFileFromMemory(data.constData(), size_t(data.size()), steps, hint.c_str());
     if (!scene) {

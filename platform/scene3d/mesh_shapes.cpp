@@ -90,7 +90,9 @@ void addDodecahedron(MeshBuilder& builder, const QVector3D& center, float circum
         }
     }
     std::vector<std::array<int, 3>> icoFaces;
-    auto adjacent = [&](int a, int b) { return std::abs((ico[size_t(a)] - ico[size_t(b)]).length() - 2.0f) < 1e-3f; };
+    auto adjacent = [&](int a, int b) {
+        return std::abs((ico[size_t(a)] - ico[size_t(b)]).length() - 2.0f) < 1e-3f;
+    };
     for (int a = 0; a < 12; ++a)
         for (int b = a + 1; b < 12; ++b)
             for (int c = b + 1; c < 12; ++c)

@@ -35,8 +35,8 @@ QByteArray encodeMeshTransfer(const Mesh& mesh)
     stream.writeRawData(kMeshMagic, 4);
     stream << kVersion << quint32(mesh.vertices.size()) << quint32(mesh.triangleCount());
     for (const MeshVertex& v : mesh.vertices) {
-        stream << v.position.x() << v.position.y() << v.position.z() << v.normal.x()
-               << v.normal.y() << v.normal.z() << v.texCoord.x() << v.texCoord.y();
+        stream << v.position.x() << v.position.y() << v.position.z() << v.normal.x() << v.normal.y()
+               << v.normal.z() << v.texCoord.x() << v.texCoord.y();
     }
     for (size_t i = 0; i < mesh.triangleCount() * 3; ++i)
         stream << mesh.triangles[i];

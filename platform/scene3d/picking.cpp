@@ -74,8 +74,7 @@ bool outsideOnePlane(const std::array<QVector4D, 8>& corners, const Planes& plan
     return false;
 }
 
-float objectDepth(const SceneObject& object, const QMatrix4x4& viewProjection,
-                  const Planes& planes)
+float objectDepth(const SceneObject& object, const QMatrix4x4& viewProjection, const Planes& planes)
 {
     const std::shared_ptr<const Mesh> mesh = object.mesh();
     const MeshBounds bounds = mesh->bounds();
@@ -99,14 +98,14 @@ float objectDepth(const SceneObject& object, const QMatrix4x4& viewProjection,
 
     float nearest = std::numeric_limits<float>::infinity();
     for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
-        nearest = std::min(nearest, nearestInside({clip[mesh->triangles[t]],
-                                                   clip[mesh->triangles[t + 1]],
-                                                   clip[mesh->triangles[t + 2]]},
-                                                  planes));
+        nearest =
+            std::min(nearest, nearestInside({clip[mesh->triangles[t]], clip[mesh->triangles[t + 1]],
+                                             clip[mesh->triangles[t + 2]]},
+                                            planes));
     }
     for (size_t l = 0; l + 1 < mesh->lines.size(); l += 2) {
-        nearest = std::min(nearest, nearestInside({clip[mesh->lines[l]], clip[mesh->lines[l + 1]]},
-                                                  planes));
+        nearest = std::min(nearest,
+                           nearestInside({clip[mesh->lines[l]], clip[mesh->lines[l + 1]]}, planes));
     }
     return nearest;
 }

@@ -35,8 +35,7 @@ std::vector<QVector2D> segmentNormals(const Contour2D& path, bool closed, bool l
 }
 
 std::vector<SegmentEndNormals> smoothedEndNormals(const std::vector<QVector2D>& normals,
-                                                  bool closed, bool smooth,
-                                                  float smoothDegrees)
+                                                  bool closed, bool smooth, float smoothDegrees)
 {
     const size_t n = normals.size();
     const float limit = std::cos(smoothDegrees * std::numbers::pi_v<float> / 180.0f);
@@ -56,8 +55,8 @@ std::vector<SegmentEndNormals> smoothedEndNormals(const std::vector<QVector2D>& 
     return ends;
 }
 
-void addExtrudedWalls(MeshBuilder& builder, const std::vector<Contour2D>& contours,
-                      FillRule rule, float z0, float z1, bool smooth, float smoothDegrees)
+void addExtrudedWalls(MeshBuilder& builder, const std::vector<Contour2D>& contours, FillRule rule,
+                      float z0, float z1, bool smooth, float smoothDegrees)
 {
     if (z0 == z1)
         return;

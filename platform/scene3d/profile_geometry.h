@@ -26,12 +26,11 @@ struct SegmentEndNormals {
     QVector2D start, end;
 };
 std::vector<SegmentEndNormals> smoothedEndNormals(const std::vector<QVector2D>& normals,
-                                                  bool closed, bool smooth,
-                                                  float smoothDegrees);
+                                                  bool closed, bool smooth, float smoothDegrees);
 
 // The walls of outlines pushed from z0 to z1, facing away from the filled region.
-void addExtrudedWalls(MeshBuilder& builder, const std::vector<Contour2D>& contours,
-                      FillRule rule, float z0, float z1, bool smooth, float smoothDegrees);
+void addExtrudedWalls(MeshBuilder& builder, const std::vector<Contour2D>& contours, FillRule rule,
+                      float z0, float z1, bool smooth, float smoothDegrees);
 
 // A flat cap of the tessellated outlines at height z, facing +Z or -Z.
 void addFlatCap(MeshBuilder& builder, const Tessellation& fill, float z, bool facingPlusZ);

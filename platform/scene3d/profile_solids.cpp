@@ -1,8 +1,8 @@
 #include "platform/scene3d/profile_solids.h"
 #include "platform/scene3d/vector_math.h"
 
-#include "platform/scene3d/primitive_objects.h"
 #include "platform/scene3d/mesh_shapes.h"
+#include "platform/scene3d/primitive_objects.h"
 #include "platform/scene3d/profile_geometry.h"
 #include "platform/scene3d/spline.h"
 
@@ -105,8 +105,8 @@ void ExtrusionSolid::buildMesh(Mesh& mesh) const
     MeshBuilder builder(mesh);
     const FillRule rule = FillRule::OddEvenFill;
     if (m_outside) {
-        addExtrudedWalls(builder, outlines, rule, 0.0f, m_height,
-                         m_normals == NormalsMode::Smooth, m_minSmoothAngle);
+        addExtrudedWalls(builder, outlines, rule, 0.0f, m_height, m_normals == NormalsMode::Smooth,
+                         m_minSmoothAngle);
     }
     if (m_start || m_stop) {
         const Tessellation fill = tessellate(outlines, rule);
@@ -187,8 +187,8 @@ void PipeSolid::buildMesh(Mesh& mesh) const
         if (t.isNull())
             t = out.isNull() ? in : out; // a turn back on itself
         tangent[k] = t;
-        QVector3D nk = k == 0 ? perpendicular(t)
-                              : normal[k - 1] - t * QVector3D::dotProduct(normal[k - 1], t);
+        QVector3D nk =
+            k == 0 ? perpendicular(t) : normal[k - 1] - t * QVector3D::dotProduct(normal[k - 1], t);
         if (nk.lengthSquared() < 1e-12f)
             nk = perpendicular(t);
         normal[k] = unit(nk);
@@ -247,8 +247,7 @@ void PipeSolid::buildMesh(Mesh& mesh) const
         const quint32 ring = builder.vertexCount();
         for (int j = 0; j <= slices; ++j) {
             const CircleStep s = circleStep(j, slices);
-            builder.addVertex(ringPoint(k, j), facing,
-                              {0.5f + 0.5f * s.cos, 0.5f + 0.5f * s.sin});
+            builder.addVertex(ringPoint(k, j), facing, {0.5f + 0.5f * s.cos, 0.5f + 0.5f * s.sin});
         }
         for (int j = 0; j < slices; ++j)
             builder.addOrientedTriangle(center, ring + quint32(j), ring + quint32(j) + 1);

@@ -78,7 +78,8 @@ private:
 // Shared by pipes and revolved solids: a path of nodes and how it is interpolated.
 class NodePathSolid : public SceneObject {
     Q_OBJECT
-    Q_PROPERTY(orlanda::scene3d::SceneEnums::SplineMode SplineMode READ splineMode WRITE setSplineMode)
+    Q_PROPERTY(
+        orlanda::scene3d::SceneEnums::SplineMode SplineMode READ splineMode WRITE setSplineMode)
     Q_PROPERTY(int Division READ division WRITE setDivision)
     Q_PROPERTY(int Slices READ slices WRITE setSlices)
 

@@ -241,8 +241,8 @@ void ArrowLine::buildMesh(Mesh& mesh) const
         topBase = bottomBase = (topBase + bottomBase) * 0.5f;
 
     if (m_line && topBase > bottomBase) {
-        addLatheSide(builder, m_bottomRadius, bottomBase, m_topRadius, topBase, m_slices,
-                     m_stacks, false);
+        addLatheSide(builder, m_bottomRadius, bottomBase, m_topRadius, topBase, m_slices, m_stacks,
+                     false);
         if (!m_topArrow && m_topRadius > 0.0f)
             addRingCap(builder, topBase, 0.0f, m_topRadius, m_slices, true);
         if (!m_bottomArrow && m_bottomRadius > 0.0f)
@@ -253,8 +253,7 @@ void ArrowLine::buildMesh(Mesh& mesh) const
         addRingCap(builder, topBase, 0.0f, m_topHeadRadius, m_slices, false);
     }
     if (m_bottomArrow && m_bottomHeadRadius > 0.0f) {
-        addLatheSide(builder, 0.0f, -h, m_bottomHeadRadius, bottomBase, m_slices, m_stacks,
-                     false);
+        addLatheSide(builder, 0.0f, -h, m_bottomHeadRadius, bottomBase, m_slices, m_stacks, false);
         addRingCap(builder, bottomBase, 0.0f, m_bottomHeadRadius, m_slices, true);
     }
     QMatrix4x4 layDown;

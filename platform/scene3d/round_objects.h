@@ -162,8 +162,10 @@ class ArrowLine : public SceneObject {
     Q_PROPERTY(float Height READ height WRITE setHeight)
     Q_PROPERTY(float TopArrowHeadHeight READ topArrowHeadHeight WRITE setTopArrowHeadHeight)
     Q_PROPERTY(float TopArrowHeadRadius READ topArrowHeadRadius WRITE setTopArrowHeadRadius)
-    Q_PROPERTY(float BottomArrowHeadHeight READ bottomArrowHeadHeight WRITE setBottomArrowHeadHeight)
-    Q_PROPERTY(float BottomArrowHeadRadius READ bottomArrowHeadRadius WRITE setBottomArrowHeadRadius)
+    Q_PROPERTY(
+        float BottomArrowHeadHeight READ bottomArrowHeadHeight WRITE setBottomArrowHeadHeight)
+    Q_PROPERTY(
+        float BottomArrowHeadRadius READ bottomArrowHeadRadius WRITE setBottomArrowHeadRadius)
     Q_PROPERTY(int Slices READ slices WRITE setSlices)
     Q_PROPERTY(int Stacks READ stacks WRITE setStacks)
     Q_PROPERTY(bool LinePart READ linePart WRITE setLinePart)

@@ -46,8 +46,7 @@ template <typename F> auto reportingDamage(const QString& what, F&& read)
     try {
         return read();
     } catch (const DamagedData& e) {
-        throw SceneStreamError(
-            QStringLiteral("The %1 data is damaged: %2.").arg(what, e.detail));
+        throw SceneStreamError(QStringLiteral("The %1 data is damaged: %2.").arg(what, e.detail));
     }
 }
 
@@ -181,11 +180,11 @@ QCborMap writeObjectMap(const SceneObject& object)
     if (auto* extrusion = qobject_cast<const ExtrusionSolid*>(&object)) {
         QCborArray contours;
         for (const ExtrusionContour& c : extrusion->contours()) {
-            contours.append(QCborMap{
-                {QStringLiteral("nodes"), fromPoints(c.nodes)},
-                {QStringLiteral("spline"),
-                 QString::fromLatin1(splineModes().valueToKey(int(c.splineMode)))},
-                {QStringLiteral("division"), c.division}});
+            contours.append(
+                QCborMap{{QStringLiteral("nodes"), fromPoints(c.nodes)},
+                         {QStringLiteral("spline"),
+                          QString::fromLatin1(splineModes().valueToKey(int(c.splineMode)))},
+                         {QStringLiteral("division"), c.division}});
         }
         map.insert(QStringLiteral("contours"), contours);
     }
@@ -245,15 +244,14 @@ void readKindData(SceneObject& object, const QCborMap& map, ReadContext& context
     if (auto* camera = qobject_cast<Camera*>(&object)) {
         const QCborValue target = entry(map, "target");
         if (!target.isUndefined())
-            context.cameraTargets.emplace_back(
-                camera, toText(target, kMaxNameLength, "a camera target"));
+            context.cameraTargets.emplace_back(camera,
+                                               toText(target, kMaxNameLength, "a camera target"));
     }
     if (auto* freeForm = qobject_cast<FreeFormMesh*>(&object))
         freeForm->setMeshData(toMesh(entry(map, "mesh"), context.limits.maxMeshVertices, "a mesh"));
 }
 
-std::unique_ptr<SceneObject> readObjectMap(const QCborValue& value, ReadContext& context,
-                                           int depth)
+std::unique_ptr<SceneObject> readObjectMap(const QCborValue& value, ReadContext& context, int depth)
 {
     if (depth > context.limits.maxTreeDepth)
         damaged(QStringLiteral("its objects are nested too deeply"));
@@ -271,9 +269,9 @@ std::unique_ptr<SceneObject> readObjectMap(const QCborValue& value, ReadContext&
     object->setRotationAngles(toVector(entry(map, "rotation"), "an object's rotation"));
     object->setMaterial(toMaterial(entry(map, "material"), context.limits));
     const bool linked = toBool(entry(map, "linked"), "a material link");
-    object->setMaterialLink(linked ? context.library : nullptr,
-                            toText(entry(map, "libMaterialName"), kMaxNameLength,
-                                   "a material link"));
+    object->setMaterialLink(
+        linked ? context.library : nullptr,
+        toText(entry(map, "libMaterialName"), kMaxNameLength, "a material link"));
     readKindData(*object, map, context);
 
     context.meshVertices += std::max<qint64>(object->meshSizeEstimate(), 0);

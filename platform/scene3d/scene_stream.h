@@ -35,8 +35,8 @@ private:
 // Bounds of what the readers accept.
 struct StreamLimits {
     qint64 maxBytes = 512LL * 1024 * 1024;
-    qint64 maxItems = 4'000'000;      // CBOR values in all
-    int maxNesting = 1000;            // CBOR containers inside each other
+    qint64 maxItems = 4'000'000; // CBOR values in all
+    int maxNesting = 1000;       // CBOR containers inside each other
     int maxObjects = 100'000;
     int maxTreeDepth = 256;
     qint64 maxMeshVertices = 16'000'000; // what all objects' meshes may need together

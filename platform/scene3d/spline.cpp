@@ -11,8 +11,8 @@ QVector3D catmullRom(const QVector3D& p0, const QVector3D& p1, const QVector3D& 
 {
     const float t2 = t * t;
     const float t3 = t2 * t;
-    return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2
-                   + (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+    return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
 } // namespace

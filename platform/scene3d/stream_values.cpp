@@ -82,8 +82,9 @@ QByteArray toBytes(const QCborValue& v, const char* what)
     return v.toByteArray();
 }
 
-const EnumNames<PolygonMode, 3> kPolygonModes{
-    {{{PolygonMode::Fill, "Fill"}, {PolygonMode::Lines, "Lines"}, {PolygonMode::Points, "Points"}}}};
+const EnumNames<PolygonMode, 3> kPolygonModes{{{{PolygonMode::Fill, "Fill"},
+                                                {PolygonMode::Lines, "Lines"},
+                                                {PolygonMode::Points, "Points"}}}};
 const EnumNames<BlendingMode, 3> kBlendingModes{{{{BlendingMode::Opaque, "Opaque"},
                                                   {BlendingMode::Transparency, "Transparency"},
                                                   {BlendingMode::Additive, "Additive"}}}};
@@ -111,13 +112,13 @@ const EnumNames<TextureMinFilter, 6> kMinFilters{
 
 QCborMap fromFace(const FaceProperties& face)
 {
-    return QCborMap{{QStringLiteral("ambient"), fromColor(face.ambient)},
-                    {QStringLiteral("diffuse"), fromColor(face.diffuse)},
-                    {QStringLiteral("specular"), fromColor(face.specular)},
-                    {QStringLiteral("emission"), fromColor(face.emission)},
-                    {QStringLiteral("shininess"), face.shininess},
-                    {QStringLiteral("polygonMode"),
-                     QString::fromLatin1(kPolygonModes.name(face.polygonMode))}};
+    return QCborMap{
+        {QStringLiteral("ambient"), fromColor(face.ambient)},
+        {QStringLiteral("diffuse"), fromColor(face.diffuse)},
+        {QStringLiteral("specular"), fromColor(face.specular)},
+        {QStringLiteral("emission"), fromColor(face.emission)},
+        {QStringLiteral("shininess"), face.shininess},
+        {QStringLiteral("polygonMode"), QString::fromLatin1(kPolygonModes.name(face.polygonMode))}};
 }
 
 FaceProperties toFace(const QCborValue& v)
@@ -293,8 +294,8 @@ QCborMap fromMesh(const Mesh& mesh)
     QByteArray vertices, triangles, lines;
     vertices.reserve(qsizetype(mesh.vertices.size() * 32));
     for (const MeshVertex& v : mesh.vertices) {
-        for (float f : {v.position.x(), v.position.y(), v.position.z(), v.normal.x(),
-                        v.normal.y(), v.normal.z(), v.texCoord.x(), v.texCoord.y()})
+        for (float f : {v.position.x(), v.position.y(), v.position.z(), v.normal.x(), v.normal.y(),
+                        v.normal.z(), v.texCoord.x(), v.texCoord.y()})
             appendLittleEndian(vertices, f);
     }
     for (quint32 i : mesh.triangles)
@@ -381,23 +382,24 @@ QImage toImage(const QCborValue& v, int maxSide, const char* what)
 QCborMap fromMaterial(const Material& material)
 {
     const Texture& t = material.texture;
-    QCborMap texture{{QStringLiteral("disabled"), t.disabled},
-                     {QStringLiteral("brightness"), t.imageBrightness},
-                     {QStringLiteral("gamma"), t.imageGamma},
-                     {QStringLiteral("mapping"), QString::fromLatin1(kMappings.name(t.mappingMode))},
-                     {QStringLiteral("magFilter"), QString::fromLatin1(kMagFilters.name(t.magFilter))},
-                     {QStringLiteral("minFilter"), QString::fromLatin1(kMinFilters.name(t.minFilter))},
-                     {QStringLiteral("mode"), QString::fromLatin1(kTextureModes.name(t.textureMode))},
-                     {QStringLiteral("wrap"), QString::fromLatin1(kWraps.name(t.textureWrap))}};
+    QCborMap texture{
+        {QStringLiteral("disabled"), t.disabled},
+        {QStringLiteral("brightness"), t.imageBrightness},
+        {QStringLiteral("gamma"), t.imageGamma},
+        {QStringLiteral("mapping"), QString::fromLatin1(kMappings.name(t.mappingMode))},
+        {QStringLiteral("magFilter"), QString::fromLatin1(kMagFilters.name(t.magFilter))},
+        {QStringLiteral("minFilter"), QString::fromLatin1(kMinFilters.name(t.minFilter))},
+        {QStringLiteral("mode"), QString::fromLatin1(kTextureModes.name(t.textureMode))},
+        {QStringLiteral("wrap"), QString::fromLatin1(kWraps.name(t.textureWrap))}};
     if (!t.image.isNull())
         texture.insert(QStringLiteral("image"), fromImage(t.image));
-    return QCborMap{
-        {QStringLiteral("front"), fromFace(material.front)},
-        {QStringLiteral("back"), fromFace(material.back)},
-        {QStringLiteral("blending"), QString::fromLatin1(kBlendingModes.name(material.blendingMode))},
-        {QStringLiteral("noLighting"), material.noLighting},
-        {QStringLiteral("ignoreFog"), material.ignoreFog},
-        {QStringLiteral("texture"), texture}};
+    return QCborMap{{QStringLiteral("front"), fromFace(material.front)},
+                    {QStringLiteral("back"), fromFace(material.back)},
+                    {QStringLiteral("blending"),
+                     QString::fromLatin1(kBlendingModes.name(material.blendingMode))},
+                    {QStringLiteral("noLighting"), material.noLighting},
+                    {QStringLiteral("ignoreFog"), material.ignoreFog},
+                    {QStringLiteral("texture"), texture}};
 }
 
 Material toMaterial(const QCborValue& v, const StreamLimits& limits)

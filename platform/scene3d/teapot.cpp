@@ -76,8 +76,7 @@ QVector3D toSceneDirection(const QVector3D& n)
     return QVector3D(n.x(), n.z(), -n.y());
 }
 
-void addPatch(MeshBuilder& builder, const Patch& patch, float mirrorX, float mirrorY,
-              int divisions)
+void addPatch(MeshBuilder& builder, const Patch& patch, float mirrorX, float mirrorY, int divisions)
 {
     std::array<QVector3D, 16> c;
     for (size_t k = 0; k < 16; ++k) {

@@ -27,7 +27,7 @@ void GLAPIENTRY onEnd(void*) {}
 // Asking for edge flags makes GLU hand out separate triangles only (no fans or strips).
 void GLAPIENTRY onEdgeFlag(GLboolean, void*) {}
 
-void GLAPIENTRY onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** outVertex, void* data)
+void GLAPIENTRY onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** outVertex, void* data)
 {
     auto* state = static_cast<TessState*>(data);
     state->out->points.emplace_back(float(coords[0]), float(coords[1]));
@@ -139,8 +139,7 @@ bool isFilled(const std::vector<std::vector<QVector2D>>& contours, const QVector
     return rule == FillRule::OddEvenFill ? (w % 2) != 0 : w != 0;
 }
 
-std::vector<bool> filledOnLeft(const std::vector<std::vector<QVector2D>>& contours,
-                               FillRule rule)
+std::vector<bool> filledOnLeft(const std::vector<std::vector<QVector2D>>& contours, FillRule rule)
 {
     std::vector<bool> result;
     result.reserve(contours.size());

@@ -13,7 +13,7 @@ namespace orlanda::scene3d {
 enum class FillRule { OddEvenFill, NonZeroFill };
 
 struct Tessellation {
-    std::vector<QVector2D> points; // the input points, then any made at crossings
+    std::vector<QVector2D> points;  // the input points, then any made at crossings
     std::vector<quint32> triangles; // counter-clockwise (positive area), three per triangle
 };
 
@@ -27,7 +27,6 @@ bool isFilled(const std::vector<std::vector<QVector2D>>& contours, const QVector
 
 // For each contour, whether the filled region lies on the left of its direction (as for a
 // counter-clockwise outer contour). Judged at the contour's longest edge.
-std::vector<bool> filledOnLeft(const std::vector<std::vector<QVector2D>>& contours,
-                               FillRule rule);
+std::vector<bool> filledOnLeft(const std::vector<std::vector<QVector2D>>& contours, FillRule rule);
 
 } // namespace orlanda::scene3d

@@ -13,8 +13,8 @@ namespace orlanda::scene3d {
 
 inline QVector3D unit(const QVector3D& v)
 {
-    const double length = std::sqrt(double(v.x()) * v.x() + double(v.y()) * v.y()
-                                     + double(v.z()) * v.z());
+    const double length =
+        std::sqrt(double(v.x()) * v.x() + double(v.y()) * v.y() + double(v.z()) * v.z());
     if (!(length > 0.0) || !std::isfinite(length))
         return QVector3D();
     return QVector3D(float(v.x() / length), float(v.y() / length), float(v.z() / length));

@@ -46,8 +46,8 @@ std::string closedSurfaceProblem(const Mesh& mesh)
         const auto back = directed.find({edge.second, edge.first});
         const int reverse = back == directed.end() ? 0 : back->second;
         if (count != reverse) {
-            return "edge used " + std::to_string(count) + " times one way and "
-                   + std::to_string(reverse) + " times the other";
+            return "edge used " + std::to_string(count) + " times one way and " +
+                   std::to_string(reverse) + " times the other";
         }
     }
     return {};
@@ -75,7 +75,8 @@ int trianglesAgainstNormals(const Mesh& mesh)
             continue;
         bool against = false;
         for (int k = 0; k < 3; ++k)
-            against |= QVector3D::dotProduct(n, mesh.vertices[mesh.triangles[t + size_t(k)]].normal) <= 0.0f;
+            against |= QVector3D::dotProduct(
+                           n, mesh.vertices[mesh.triangles[t + size_t(k)]].normal) <= 0.0f;
         if (against)
             ++bad;
     }
@@ -90,10 +91,10 @@ int trianglesFacingInwards(const Mesh& mesh, const QVector3D& center)
         const QVector3D n = faceNormal(mesh, t, &area);
         if (area < 1e-9)
             continue;
-        const QVector3D centroid = (mesh.vertices[mesh.triangles[t]].position
-                                    + mesh.vertices[mesh.triangles[t + 1]].position
-                                    + mesh.vertices[mesh.triangles[t + 2]].position)
-                                   / 3.0f;
+        const QVector3D centroid = (mesh.vertices[mesh.triangles[t]].position +
+                                    mesh.vertices[mesh.triangles[t + 1]].position +
+                                    mesh.vertices[mesh.triangles[t + 2]].position) /
+                                   3.0f;
         if (QVector3D::dotProduct(n, centroid - center) <= 0.0f)
             ++bad;
     }

@@ -118,7 +118,8 @@ TEST(FreeFormMesh, LoadsAFileAndStaysEmptyWhenItCannot)
 TEST(MeshImport, DamagedHelperRepliesAreRefused)
 {
     Mesh triangle;
-    triangle.vertices = {{{0, 0, 0}, {0, 0, 1}, {}}, {{1, 0, 0}, {0, 0, 1}, {}}, {{0, 1, 0}, {0, 0, 1}, {}}};
+    triangle.vertices = {
+        {{0, 0, 0}, {0, 0, 1}, {}}, {{1, 0, 0}, {0, 0, 1}, {}}, {{0, 1, 0}, {0, 0, 1}, {}}};
     triangle.triangles = {0, 1, 2};
     const QByteArray good = encodeMeshTransfer(triangle);
     EXPECT_EQ(decodeMeshTransfer(good, {}).triangles, triangle.triangles);
@@ -134,13 +135,13 @@ TEST(MeshImport, DamagedHelperRepliesAreRefused)
         QByteArray reply;
         const char* message;
     };
-    for (const Case& c : {Case{"index past the vertices", badIndex, "damaged"},
-                          Case{"count beyond the bytes", hugeCount, "damaged"},
-                          Case{"not a number", notFinite, "invalid numbers"},
-                          Case{"cut short", good.left(30), "damaged"},
-                          Case{"extra bytes", good + "x", "damaged"},
-                          Case{"error message", encodeMeshTransferError("Bad file."), "Bad file."},
-                          Case{"nothing", QByteArray(), "damaged"}}) {
+    for (const Case& c :
+         {Case{"index past the vertices", badIndex, "damaged"},
+          Case{"count beyond the bytes", hugeCount, "damaged"},
+          Case{"not a number", notFinite, "invalid numbers"},
+          Case{"cut short", good.left(30), "damaged"}, Case{"extra bytes", good + "x", "damaged"},
+          Case{"error message", encodeMeshTransferError("Bad file."), "Bad file."},
+          Case{"nothing", QByteArray(), "damaged"}}) {
         SCOPED_TRACE(c.name);
         try {
             decodeMeshTransfer(c.reply, {});
@@ -154,7 +155,8 @@ TEST(MeshImport, DamagedHelperRepliesAreRefused)
 TEST(FreeFormMesh, DropsTrianglesThatPointPastTheVertices)
 {
     Mesh data;
-    data.vertices = {{{0, 0, 0}, {0, 0, 1}, {}}, {{1, 0, 0}, {0, 0, 1}, {}}, {{0, 1, 0}, {0, 0, 1}, {}}};
+    data.vertices = {
+        {{0, 0, 0}, {0, 0, 1}, {}}, {{1, 0, 0}, {0, 0, 1}, {}}, {{0, 1, 0}, {0, 0, 1}, {}}};
     data.triangles = {0, 1, 2, 0, 1, 7};
     FreeFormMesh mesh;
     mesh.setMeshData(data);

@@ -41,14 +41,29 @@ void setEveryProperty(SceneObject& object, int seed)
             value = e.value(e.keyCount() - 1);
         } else {
             switch (p.metaType().id()) {
-            case QMetaType::Bool: value = !p.read(&object).toBool(); break;
-            case QMetaType::Int: value = 3 + (seed + i) % 11; break;
-            case QMetaType::Float: value = f; break;
-            case QMetaType::QString: value = QStringLiteral("Orlanda %1").arg(seed); break;
-            case QMetaType::QVector3D: value = QVector3D(f, -f, 2 * f); break;
-            case QMetaType::QVector4D: value = QVector4D(0.1f, 0.2f, f / 4, 0.5f); break;
-            case QMetaType::QFont: value = QFont("DejaVu Serif", 17, QFont::Bold, true); break;
-            default: ADD_FAILURE() << "no test value for " << p.name();
+            case QMetaType::Bool:
+                value = !p.read(&object).toBool();
+                break;
+            case QMetaType::Int:
+                value = 3 + (seed + i) % 11;
+                break;
+            case QMetaType::Float:
+                value = f;
+                break;
+            case QMetaType::QString:
+                value = QStringLiteral("Orlanda %1").arg(seed);
+                break;
+            case QMetaType::QVector3D:
+                value = QVector3D(f, -f, 2 * f);
+                break;
+            case QMetaType::QVector4D:
+                value = QVector4D(0.1f, 0.2f, f / 4, 0.5f);
+                break;
+            case QMetaType::QFont:
+                value = QFont("DejaVu Serif", 17, QFont::Bold, true);
+                break;
+            default:
+                ADD_FAILURE() << "no test value for " << p.name();
             }
         }
         p.write(&object, value);
@@ -76,11 +91,13 @@ std::unique_ptr<SceneObject> everyKind(MaterialLibrary* library)
         if (auto* extrusion = qobject_cast<ExtrusionSolid*>(added)) {
             extrusion->setContours({{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, SplineMode::Linear, 10},
                                     {{{0.1f, 0.1f, 0}, {0.3f, 0.1f, 0}, {0.1f, 0.3f, 0}},
-                                     SplineMode::CubicSpline, 7}});
+                                     SplineMode::CubicSpline,
+                                     7}});
         }
         if (auto* freeForm = qobject_cast<FreeFormMesh*>(added)) {
             Mesh mesh;
-            mesh.vertices = {{{0, 0, 0}, {0, 0, 1}, {0, 0}}, {{1, 0, 0}, {0, 0, 1}, {1, 0}},
+            mesh.vertices = {{{0, 0, 0}, {0, 0, 1}, {0, 0}},
+                             {{1, 0, 0}, {0, 0, 1}, {1, 0}},
                              {{0, 1, 0}, {0, 0, 1}, {0, 1}}};
             mesh.triangles = {0, 1, 2};
             mesh.lines = {0, 1};
@@ -132,7 +149,8 @@ TEST(SceneStream, EveryKindAndPropertyComesBackUnchanged)
     auto* camera = scene.root()->appendChild(std::make_unique<Camera>());
     camera->setName("GLCamera1");
     static_cast<Camera*>(camera)->setTargetObjectName("ScnObjects");
-    scene.FindObjectByName("sphere4")->material().texture.image = QImage(3, 2, QImage::Format_ARGB32);
+    scene.FindObjectByName("sphere4")->material().texture.image =
+        QImage(3, 2, QImage::Format_ARGB32);
     scene.FindObjectByName("sphere4")->material().texture.image.fill(qRgba(10, 20, 30, 40));
 
     const QByteArray bytes = writeScene(scene);
@@ -282,23 +300,26 @@ QByteArray withFirstObject(const std::function<void(QCborMap&)>& edit)
 
 QByteArray nested(int depth)
 {
-    QCborMap object{{"kind", "dummy"}, {"name", ""}, {"properties", QCborMap()},
-                    {"rotation", QCborArray{0, 0, 0}}, {"linked", false},
-                    {"libMaterialName", ""}, {"children", QCborArray()}};
-    put(object, "material", QCborValue::fromCbor(sampleScene())
-                             .toMap()
-                             .value(QStringLiteral("objects"))
-                             .toArray()
-                             .at(0)
-                             .toMap()
-                             .value(QStringLiteral("material")));
+    QCborMap object{{"kind", "dummy"},          {"name", ""},
+                    {"properties", QCborMap()}, {"rotation", QCborArray{0, 0, 0}},
+                    {"linked", false},          {"libMaterialName", ""},
+                    {"children", QCborArray()}};
+    put(object, "material",
+        QCborValue::fromCbor(sampleScene())
+            .toMap()
+            .value(QStringLiteral("objects"))
+            .toArray()
+            .at(0)
+            .toMap()
+            .value(QStringLiteral("material")));
     QCborMap current = object;
     for (int i = 1; i < depth; ++i) {
         QCborMap parent = object;
         parent.insert(QStringLiteral("children"), QCborArray{current});
         current = parent;
     }
-    return QCborValue(QCborMap{{"format", "orlanda-scene"}, {"version", 1},
+    return QCborValue(QCborMap{{"format", "orlanda-scene"},
+                               {"version", 1},
                                {"objects", QCborArray{current}}})
         .toCbor();
 }
@@ -318,7 +339,8 @@ TEST(SceneStream, DamagedOrForeignDataIsRefusedClearly)
         {"text file", QByteArray("OBJECT\nname = x\nEND_OBJ\n"), "damaged"},
         {"material library", writeMaterialLibrary(library), "This is not Orlanda 3D scene data."},
         {"newer version",
-         QCborValue(QCborMap{{"format", "orlanda-scene"}, {"version", 7}, {"objects", QCborArray()}})
+         QCborValue(
+             QCborMap{{"format", "orlanda-scene"}, {"version", 7}, {"objects", QCborArray()}})
              .toCbor(),
          "newer version of Orlanda 3D (format version 7)"},
         {"trailing bytes", sampleScene() + "x", "more data than expected"},
@@ -327,50 +349,47 @@ TEST(SceneStream, DamagedOrForeignDataIsRefusedClearly)
         {"unknown kind", withFirstObject([](QCborMap& o) { put(o, "kind", "spaceship"); }),
          "unknown kind \"spaceship\""},
         {"name not text", withFirstObject([](QCborMap& o) { put(o, "name", 12); }), "name"},
-        {"not a number",
-         withFirstObject([](QCborMap& o) {
+        {"not a number", withFirstObject([](QCborMap& o) {
              QCborMap p = o.value(QStringLiteral("properties")).toMap();
              p.insert(QStringLiteral("CubeSize"), qQNaN());
              o.insert(QStringLiteral("properties"), p);
          }),
          "CubeSize is not a usable number"},
-        {"too big for a float",
-         withFirstObject([](QCborMap& o) { put(o, "rotation", QCborArray{1e300, 0.0, 0.0}); }),
+        {"too big for a float", withFirstObject([](QCborMap& o) {
+             put(o, "rotation", QCborArray{1e300, 0.0, 0.0});
+         }),
          "not a usable number"},
-        {"property of the wrong type",
-         withFirstObject([](QCborMap& o) {
+        {"property of the wrong type", withFirstObject([](QCborMap& o) {
              QCborMap p = o.value(QStringLiteral("properties")).toMap();
              p.insert(QStringLiteral("Visible"), "yes");
              o.insert(QStringLiteral("properties"), p);
          }),
          "Visible"},
-        {"unknown enumeration value",
-         withFirstObject([](QCborMap& o) {
+        {"unknown enumeration value", withFirstObject([](QCborMap& o) {
              QCborMap m = o.value(QStringLiteral("material")).toMap();
              m.insert(QStringLiteral("blending"), "Glow");
              o.insert(QStringLiteral("material"), m);
          }),
          "unknown blending mode \"Glow\""},
-        {"picture larger than allowed",
-         withFirstObject([](QCborMap& o) {
+        {"picture larger than allowed", withFirstObject([](QCborMap& o) {
              QCborMap m = o.value(QStringLiteral("material")).toMap();
              QCborMap t = m.value(QStringLiteral("texture")).toMap();
-             t.insert(QStringLiteral("image"), QCborMap{{"width", 100000}, {"height", 1}, {"argb", QByteArray(4, 0)}});
+             t.insert(QStringLiteral("image"),
+                      QCborMap{{"width", 100000}, {"height", 1}, {"argb", QByteArray(4, 0)}});
              m.insert(QStringLiteral("texture"), t);
              o.insert(QStringLiteral("material"), m);
          }),
          "picture width is out of range"},
-        {"picture with too few pixels",
-         withFirstObject([](QCborMap& o) {
+        {"picture with too few pixels", withFirstObject([](QCborMap& o) {
              QCborMap m = o.value(QStringLiteral("material")).toMap();
              QCborMap t = m.value(QStringLiteral("texture")).toMap();
-             t.insert(QStringLiteral("image"), QCborMap{{"width", 64}, {"height", 64}, {"argb", QByteArray(4, 0)}});
+             t.insert(QStringLiteral("image"),
+                      QCborMap{{"width", 64}, {"height", 64}, {"argb", QByteArray(4, 0)}});
              m.insert(QStringLiteral("texture"), t);
              o.insert(QStringLiteral("material"), m);
          }),
          "wrong number of pixels"},
-        {"shininess out of range",
-         withFirstObject([](QCborMap& o) {
+        {"shininess out of range", withFirstObject([](QCborMap& o) {
              QCborMap m = o.value(QStringLiteral("material")).toMap();
              QCborMap f = m.value(QStringLiteral("front")).toMap();
              f.insert(QStringLiteral("shininess"), 4000);
@@ -415,28 +434,33 @@ TEST(SceneStream, KindDataOutsideItsBoundsIsRefused)
     };
     const Case cases[] = {
         {"nodes of odd length",
-         objectOfKind("pipe", [](QCborMap& o) { put(o, "nodes", QByteArray(13, 0)); }), "broken length"},
+         objectOfKind("pipe", [](QCborMap& o) { put(o, "nodes", QByteArray(13, 0)); }),
+         "broken length"},
         {"mesh index past its vertices",
          objectOfKind("freeform",
                       [](QCborMap& o) {
-                          put(o, "mesh", QCborMap{{"vertices", QByteArray(32, 0)},
-                                               {"triangles", QByteArray::fromHex("000000000000000009000000")},
-                                               {"lines", QByteArray()}});
+                          put(o, "mesh",
+                              QCborMap{
+                                  {"vertices", QByteArray(32, 0)},
+                                  {"triangles", QByteArray::fromHex("000000000000000009000000")},
+                                  {"lines", QByteArray()}});
                       }),
          "refers past its vertices"},
         {"contour spline unknown",
          objectOfKind("extrusion",
                       [](QCborMap& o) {
-                          put(o, "contours", QCborArray{QCborMap{
-                              {"nodes", QByteArray()}, {"spline", "Wobbly"}, {"division", 3}}});
+                          put(o, "contours",
+                              QCborArray{QCborMap{
+                                  {"nodes", QByteArray()}, {"spline", "Wobbly"}, {"division", 3}}});
                       }),
          "unknown spline"},
         {"sphere finer than anything can show",
          objectOfKind("freeform",
                       [](QCborMap& o) {
-                          put(o, "mesh", QCborMap{{"vertices", QByteArray(32 * 1000, 0)},
-                                               {"triangles", QByteArray()},
-                                               {"lines", QByteArray()}});
+                          put(o, "mesh",
+                              QCborMap{{"vertices", QByteArray(32 * 1000, 0)},
+                                       {"triangles", QByteArray()},
+                                       {"lines", QByteArray()}});
                       }),
          ""},
     };

@@ -22,8 +22,8 @@ template <typename T> T* add(SceneObject* parent, const QString& name)
 {
     if ((actual - expected).length() < 1e-5f)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ", "
-                                         << actual.z() << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x() << ", " << actual.y() << ", " << actual.z() << ")";
 }
 
 QStringList childNames(const SceneObject* parent)

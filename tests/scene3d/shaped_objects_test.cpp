@@ -22,7 +22,8 @@ using testing::trianglesAgainstNormals;
 
 std::vector<QVector3D> square(float half, bool clockwise)
 {
-    std::vector<QVector3D> s = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    std::vector<QVector3D> s = {
+        {-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
     if (clockwise)
         std::reverse(s.begin(), s.end());
     return s;

@@ -36,7 +36,8 @@ struct CameraRig {
     // Angle between the up vector and the line from the camera to its target.
     float upAngle() const
     {
-        const QVector3D line = (target->absolutePosition() - camera->absolutePosition()).normalized();
+        const QVector3D line =
+            (target->absolutePosition() - camera->absolutePosition()).normalized();
         return std::acos(std::clamp(QVector3D::dotProduct(line, QVector3D(0, 1, 0)), -1.0f, 1.0f));
     }
 };
@@ -84,8 +85,8 @@ TEST(Zoom, SeventeenPixelsUpMakeTheDistanceTenPercentLonger)
     struct Case {
         float pixels, intensity, factor;
     };
-    for (const Case& c : {Case{17, 1, 1.1f}, Case{34, 2, 1.1f}, Case{-17, 1, 1 / 1.1f},
-                          Case{0, 1, 1.0f}}) {
+    for (const Case& c :
+         {Case{17, 1, 1.1f}, Case{34, 2, 1.1f}, Case{-17, 1, 1 / 1.1f}, Case{0, 1, 1.0f}}) {
         CameraRig rig;
         const float before = distanceToTarget(*rig.camera);
         adjustDistanceToTarget(*rig.camera, dragZoomRatio(c.pixels, c.intensity));
@@ -134,8 +135,8 @@ TEST(GroundDelta, FollowsTheCameraHeading)
         rig.camera->setPosition(c.camera);
         const QVector3D d = groundDelta(*rig.camera, c.dx, c.dy, c.ratio);
         EXPECT_NEAR((d - c.expected).length(), 0.0f, 1e-5f)
-            << c.camera.x() << "," << c.camera.y() << "," << c.camera.z() << " -> " << d.x()
-            << "," << d.y() << "," << d.z();
+            << c.camera.x() << "," << c.camera.y() << "," << c.camera.z() << " -> " << d.x() << ","
+            << d.y() << "," << d.z();
     }
     // Without a target the direction stands in for the line to it.
     CameraRig rig;
@@ -189,8 +190,8 @@ TEST(ViewRay, MeetsTheAxisPlanes)
         const auto hit = intersectViewRayWithPlane(*rig.camera, viewport, c.point, c.axis, c.value);
         ASSERT_EQ(hit.has_value(), c.expected.has_value()) << c.point.x() << "," << c.point.y();
         if (hit) {
-            EXPECT_NEAR((*hit - *c.expected).length(), 0.0f, 1e-3f) << hit->x() << "," << hit->y()
-                                                                    << "," << hit->z();
+            EXPECT_NEAR((*hit - *c.expected).length(), 0.0f, 1e-3f)
+                << hit->x() << "," << hit->y() << "," << hit->z();
         }
     }
 }
@@ -240,7 +241,8 @@ TEST(Picking, DummiesAndLinesAndHiddenParents)
     EXPECT_EQ(pickNearestObject(rig.scene, *rig.camera, viewport, centre), nullptr);
     dummy->setVisibleAtRunTime(true); // its edges are drawn now, but none crosses the middle
     EXPECT_EQ(pickNearestObject(rig.scene, *rig.camera, viewport, centre), nullptr);
-    EXPECT_EQ(pickNearestObject(rig.scene, *rig.camera, viewport, QRect(QPoint(110, 90), QPoint(130, 110))),
+    EXPECT_EQ(pickNearestObject(rig.scene, *rig.camera, viewport,
+                                QRect(QPoint(110, 90), QPoint(130, 110))),
               dummy);
 
     auto* line = addTo<Lines>(rig.scene, {0, 0, 0});

@@ -41,8 +41,8 @@ int main(int argc, char** argv)
         out.write(encodeMeshTransferError(e.message()));
         return 1;
     } catch (const std::exception& e) {
-        out.write(encodeMeshTransferError(
-            QStringLiteral("The mesh file could not be read: %1").arg(QString::fromUtf8(e.what()))));
+        out.write(encodeMeshTransferError(QStringLiteral("The mesh file could not be read: %1")
+                                              .arg(QString::fromUtf8(e.what()))));
         return 1;
     }
     return 0;
