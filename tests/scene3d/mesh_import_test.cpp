@@ -62,21 +62,17 @@ TEST(MeshImport, BadInputGivesAClearError)
         {"no faces", QByteArray("v 0 0 0\nv 1 0 0\n"), "obj", ""},
         {"face past the vertices", QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"), "obj", ""},
         {"binary noise as STL", QByteArray(300, '\xff'), "stl", ""},
-        // Assimp's PLY reader loops for ever on a header without its end, and aborts on
-        // faces cut short: the helper process takes the blow.
-        {"PLY header cut short", QByteArray(kTrianglePly).left(120), "ply", "took too long"},
+        // Assimp aborts on PLY faces cut short: the helper process takes the blow.
         {"PLY faces cut short", QByteArray(kTrianglePly).left(155), "ply", "stopped on it"},
         {"3DS chunk longer than the file",
          QByteArray::fromHex("4d4dffffff7f0200000003000a0000000300000000"), "3ds", ""},
         {"MD2 header only", QByteArray("IDP2\x08\x00\x00\x00", 8) + QByteArray(60, '\x7f'), "md2",
          ""},
     };
-    MeshImportLimits limits;
-    limits.timeoutSeconds = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const Mesh mesh = importMeshData(c.data, c.extension, limits);
+            const Mesh mesh = importMeshData(c.data, c.extension);
             // Assimp may accept a damaged file partly; what comes back must be sound.
             for (quint32 index : mesh.triangles)
                 EXPECT_LT(index, mesh.vertices.size());
@@ -84,6 +80,19 @@ TEST(MeshImport, BadInputGivesAClearError)
         } catch (const MeshImportError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message))) << e.what();
         }
+    }
+}
+
+TEST(MeshImport, AParserThatHangsIsStoppedAtTheTimeLimit)
+{
+    // Assimp's PLY reader loops for ever on a header without its end.
+    MeshImportLimits limits;
+    limits.timeoutSeconds = 2;
+    try {
+        importMeshData(QByteArray(kTrianglePly).left(120), "ply", limits);
+        ADD_FAILURE() << "accepted";
+    } catch (const MeshImportError& e) {
+        EXPECT_TRUE(e.message().contains("took too long")) << e.what();
     }
 }
 
