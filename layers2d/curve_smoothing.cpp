@@ -86,8 +86,9 @@ void Corner(BezierPath& path, FixedPoint a, FixedPoint b, FixedPoint c, TFixed r
     }
 }
 
-// Consecutive repeats would add a lone point and break the 3k + 1 structure of the path,
-// so that nothing at all would be drawn; the closing repeat of the first point is kept.
+// Consecutive repeats would add a lone point to a rounded path and break its 3k + 1
+// structure, so that nothing at all would be drawn, and would tie a spline into a small loop;
+// the closing repeat of the first point is kept.
 FixedContour WithoutRepeats(const FixedContour& contour)
 {
     FixedContour result;
@@ -155,8 +156,9 @@ BezierPath RoundedPath(const FixedContour& contour, TFixed radius)
     return path;
 }
 
-BezierPath TensionPath(const FixedContour& p, double tension)
+BezierPath TensionPath(const FixedContour& contour, double tension)
 {
+    const FixedContour p = WithoutRepeats(contour);
     const std::size_t n = p.size();
     if (n <= 2) {
         return {};
@@ -178,8 +180,9 @@ BezierPath TensionPath(const FixedContour& p, double tension)
     return q;
 }
 
-BezierPath AdvancedPath(const FixedContour& p, double tension, double radius, double bias)
+BezierPath AdvancedPath(const FixedContour& contour, double tension, double radius, double bias)
 {
+    const FixedContour p = WithoutRepeats(contour);
     const std::size_t n = p.size();
     if (n <= 2) {
         return {};

@@ -27,6 +27,7 @@ BezierPath RoundedPath(const FixedContour& contour, TFixed radius);
 void AppendArc(BezierPath& path, FixedPoint centre, TFixed rx, TFixed ry, double from, double to);
 
 // The closed tension spline through the contour's points: 3n + 1 points, none for n <= 2.
+// Repeated consecutive points count once (in both splines).
 BezierPath TensionPath(const FixedContour& contour, double tension);
 
 // The closed tension-continuity-bias spline (continuity = -radius): none for n <= 2.

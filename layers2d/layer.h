@@ -129,6 +129,17 @@ public:
     ShadowSettings shadow;
     SmoothingSettings polyinterface;
 
+    // Scratch of the painter: what gradientImage and fillPattern were last made from, so that
+    // an unchanged layer is not stretched again at every paint.
+    struct PatternSource {
+        int kind = 0;        // 0 none, 1 gradient, 2 fill picture
+        std::int64_t id = 0; // gradient picture version or picture cache key
+        QSize size;
+        friend bool operator==(const PatternSource&, const PatternSource&) = default;
+    };
+    PatternSource gradientImageSource;
+    PatternSource fillPatternSource;
+
 protected:
     // A picture layer stretches its picture smoothly when antialiased, by nearest pixel
     // otherwise.

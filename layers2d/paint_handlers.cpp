@@ -1,6 +1,7 @@
 #include "layers2d/paint_handlers.h"
 
 #include "layers2d/layer.h"
+#include "layers2d/layer_painting.h"
 
 namespace {
 
@@ -8,12 +9,15 @@ using OutlineBuilder = bool (*)(TLayerX&);
 
 TCustomLayer::PaintHandler ShapeHandler(OutlineBuilder build)
 {
-    return [build](TCustomLayer& layer, PaintBuffer&) {
+    return [build](TCustomLayer& layer, PaintBuffer& buffer) {
         auto* shape = qobject_cast<TLayerX*>(&layer);
         if (shape == nullptr || !build(*shape)) {
             return;
         }
-        ApplyBasicOutlineAndRotation(*shape);
+        PaintShape(*shape, buffer);
+        if (shape->flattenlyrflag) {
+            FlattenIntoCanvas(*shape, buffer);
+        }
     };
 }
 
@@ -33,6 +37,11 @@ TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind)
     case ShapeKind::Line:
         return LinePaintHandler({});
     case ShapeKind::Text:
+        return [](TCustomLayer& layer, PaintBuffer& buffer) {
+            if (auto* text = qobject_cast<TLayerX*>(&layer)) {
+                PaintText(*text, buffer);
+            }
+        };
     case ShapeKind::Bitmap:
     case ShapeKind::Other:
         break;
@@ -42,7 +51,7 @@ TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind)
 
 TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolState)
 {
-    return [toolState = std::move(toolState)](TCustomLayer& layer, PaintBuffer&) {
+    return [toolState = std::move(toolState)](TCustomLayer& layer, PaintBuffer& buffer) {
         auto* line = qobject_cast<TLayerX*>(&layer);
         if (line == nullptr) {
             return;
@@ -51,6 +60,9 @@ TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolS
         if (!BuildLineOutline(*line, state)) {
             return;
         }
-        ApplyBasicOutlineAndRotation(*line);
+        PaintShape(*line, buffer);
+        if (line->flattenlyrflag) {
+            FlattenIntoCanvas(*line, buffer);
+        }
     };
 }

@@ -153,16 +153,17 @@ bool BuildControlPointOutline(TLayerX& layer)
 
 void FitOutlineToLocation(TLayerX& layer)
 {
+    // 64-bit sides: a wild location must not overflow the differences below.
     const FloatRect r = layer.AdjustedLocation();
-    const int left = RoundToInt(r.Left);
-    const int top = RoundToInt(r.Top);
-    const int right = RoundToInt(r.Right);
-    const int bottom = RoundToInt(r.Bottom);
+    const std::int64_t left = RoundToInt(r.Left);
+    const std::int64_t top = RoundToInt(r.Top);
+    const std::int64_t right = RoundToInt(r.Right);
+    const std::int64_t bottom = RoundToInt(r.Bottom);
     if (right - left < 2 || bottom - top < 2) {
         return;
     }
-    const TFixed fixedLeft = Fixed(left);
-    const TFixed fixedTop = Fixed(top);
+    const TFixed fixedLeft = Fixed(double(left));
+    const TFixed fixedTop = Fixed(double(top));
     for (FixedContour& contour : layer.poly.contours) {
         if (contour.empty()) {
             continue;
@@ -180,8 +181,8 @@ void FitOutlineToLocation(TLayerX& layer)
         if (pr == pl || pb == pt) {
             continue;
         }
-        const TFixed sx = Fixed((right - left) / FixedToReal(pr - pl));
-        const TFixed sy = Fixed((bottom - top) / FixedToReal(pb - pt));
+        const TFixed sx = Fixed(double(right - left) / FixedToReal(std::int64_t(pr) - pl));
+        const TFixed sy = Fixed(double(bottom - top) / FixedToReal(std::int64_t(pb) - pt));
         for (FixedPoint& p : contour) {
             p.X = SaturateFixed(std::int64_t(fixedLeft) +
                                 FixedMul(SaturateFixed(std::int64_t(p.X) - pl), sx));
@@ -204,8 +205,8 @@ void LocationFromOutline(TLayerX& layer)
     const QPointF origin = layer.View().Offset();
     const double left = (FixedToReal(b.Left) - origin.x()) / scale;
     const double top = (FixedToReal(b.Top) - origin.y()) / scale;
-    layer.SetLocation({left, top, left + FixedToReal(b.Right - b.Left) / scale,
-                       top + FixedToReal(b.Bottom - b.Top) / scale});
+    layer.SetLocation({left, top, left + (FixedToReal(b.Right) - FixedToReal(b.Left)) / scale,
+                       top + (FixedToReal(b.Bottom) - FixedToReal(b.Top)) / scale});
 }
 
 void ApplyBasicOutlineAndRotation(TLayerX& layer)

@@ -26,7 +26,7 @@ struct LineToolState {
 
 // Ellipse outlines are capped at this many points, so that a wild `seg` from a file cannot
 // exhaust memory; the segment spin edit never comes near it.
-inline constexpr int MaxEllipseSegments = 65536;
+inline constexpr int MaxEllipseSegments = 8192;
 
 // The outline builders, one per kind. Each returns false when the layer must not paint at all.
 bool BuildRectangleOutline(TLayerX& layer);

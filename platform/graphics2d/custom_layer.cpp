@@ -113,7 +113,7 @@ void TBitmapLayer::DoPaint(PaintBuffer& buffer)
     if (bitmap_.drawMode == DrawMode::Opaque) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
     } else {
-        p.setOpacity(std::clamp(bitmap_.masterAlpha, 0, 255) / 255.0);
+        SetExactOpacity(p, bitmap_.masterAlpha);
     }
     DrawStretched(p, r.ToQRectF(), bitmap_.image, BitmapResampler());
     p.restore();

@@ -37,9 +37,10 @@ inline TFixed FixedMul(TFixed a, TFixed b)
     return static_cast<TFixed>((static_cast<std::int64_t>(a) * b) >> 16);
 }
 
-inline double FixedToReal(TFixed value)
+// Also takes 64-bit differences of fixed values, which may exceed the fixed range.
+inline double FixedToReal(std::int64_t value)
 {
-    return value / 65536.0;
+    return static_cast<double>(value) / 65536.0;
 }
 
 // The fixed value rounded to whole pixels.

@@ -203,8 +203,14 @@ FixedPolygon FixedPolygon::Grow(TFixed delta, double sharpness) const
                 const double f = magnitude / l;
                 grown.push_back(OffsetPoint(c[k], a.x * f, a.y * f));
             } else {
-                grown.push_back(OffsetPoint(c[k], u.x, u.y));
-                grown.push_back(OffsetPoint(c[k], w.x, w.y));
+                // Bevel; when both points coincide (no offset at all) one of them is enough,
+                // since a repeated point would make a spline through the contour loop.
+                const FixedPoint first = OffsetPoint(c[k], u.x, u.y);
+                const FixedPoint second = OffsetPoint(c[k], w.x, w.y);
+                grown.push_back(first);
+                if (!(second == first)) {
+                    grown.push_back(second);
+                }
             }
         }
         result.contours.push_back(std::move(grown));

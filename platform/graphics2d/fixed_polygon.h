@@ -57,6 +57,7 @@ public:
     // normals (dy, -dx)/|(dx, dy)|. sharpness is clamped to 0..0.99; a corner is mitred when
     // (u . (u + w)) / delta exceeds round((1 - sharpness) * delta), bevelled otherwise, so at
     // sharpness 0.5 corners turning less than 120 degrees are mitred. A zero-length edge keeps
-    // the previous normal. The result keeps this polygon's settings.
+    // the previous normal; a bevel whose two points coincide gives one point. The result keeps
+    // this polygon's settings.
     FixedPolygon Grow(TFixed delta, double sharpness) const;
 };

@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <memory>
 
+// Sets the painter's opacity so that an opaque source pixel lands with exactly `alpha`
+// (0..255). Qt keeps opacity in 256ths and truncates, so alpha / 255 would lose one step.
+void SetExactOpacity(QPainter& painter, int alpha);
+
 class PaintBuffer {
 public:
     // image should be Format_ARGB32_Premultiplied, the format QPainter paints fastest.

@@ -10,6 +10,9 @@ namespace {
 QImage NearestResample(const QImage& src, int w, int h)
 {
     QImage out(w, h, src.format());
+    if (out.isNull()) {
+        return out; // too large to allocate
+    }
     const int sw = src.width();
     const int sh = src.height();
     std::vector<int> columns(static_cast<std::size_t>(w));
@@ -53,6 +56,9 @@ QImage LinearResample(const QImage& source, int w, int h)
 {
     const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) {
+        return out; // too large to allocate
+    }
     const std::vector<Tap> xs = LinearTaps(src.width(), w);
     const std::vector<Tap> ys = LinearTaps(src.height(), h);
     for (int y = 0; y < h; ++y) {
@@ -113,11 +119,15 @@ void DrawStretched(QPainter& painter, const QRectF& dest, const QImage& source, 
         painter.drawImage(dest, source);
     } else if (resampler == Resampler::Draft &&
                (dest.width() < source.width() || dest.height() < source.height())) {
-        // Shrinking: average first, at the whole-pixel size of the destination.
-        const int w = std::max(1, static_cast<int>(std::lround(dest.width())));
-        const int h = std::max(1, static_cast<int>(std::lround(dest.height())));
+        // Shrinking: average first in the shrinking direction (never larger than the source),
+        // then stretch what is left.
+        const auto shrunk = [](double destSize, int sourceSize) {
+            return destSize < sourceSize ? std::max(1, static_cast<int>(std::lround(destSize)))
+                                         : sourceSize;
+        };
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(dest, Resample(source, w, h, Resampler::Draft));
+        painter.drawImage(dest, Resample(source, shrunk(dest.width(), source.width()),
+                                         shrunk(dest.height(), source.height()), Resampler::Draft));
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(dest, source);

@@ -107,8 +107,8 @@ TEST(FixedPolygon, GrowSkipsDegenerateContoursAndKeepsZeroLengthEdgesSafe)
     dot.NewLine();
     dot.Add(Fixed(1, 1));
     EXPECT_TRUE(dot.Grow(Fixed(1.0), 0.5).IsEmpty());
-    EXPECT_EQ(Rectangle(0, 0, 4, 4).Grow(0, 0.5).contours[0].size(), 8u)
-        << "zero distance bevels every corner onto itself";
+    EXPECT_EQ(Rectangle(0, 0, 4, 4).Grow(0, 0.5).contours[0], Rectangle(0, 0, 4, 4).contours[0])
+        << "zero distance: each corner's bevel collapses onto the corner itself";
 }
 
 } // namespace

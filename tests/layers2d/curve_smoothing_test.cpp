@@ -74,6 +74,9 @@ TEST(RoundedPath, RepeatedPointsStillGiveAPath)
     const FixedContour doubled =
         Pixels({{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 100}});
     EXPECT_EQ(RoundedPath(doubled, Fixed(10.0)), RoundedPath(Square, Fixed(10.0)));
+    // A spline would otherwise tie a small loop at the repeated point.
+    EXPECT_EQ(TensionPath(doubled, 0.1), TensionPath(Square, 0.1));
+    EXPECT_EQ(AdvancedPath(doubled, 0.1, 0.5, 0.2), AdvancedPath(Square, 0.1, 0.5, 0.2));
 }
 
 TEST(RoundedPath, SpikeBackOnItselfIsNotRounded)

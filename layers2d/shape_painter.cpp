@@ -1,0 +1,247 @@
+#include "layers2d/curve_smoothing.h"
+#include "layers2d/layer.h"
+#include "layers2d/layer_painting.h"
+#include "layers2d/path_flattening.h"
+#include "layers2d/shape_outlines.h"
+#include "platform/graphics2d/paint_buffer.h"
+#include "platform/graphics2d/polygon_fill.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+FixedRect BufferClip(const PaintBuffer& buffer)
+{
+    return {0, 0, Fixed(buffer.Width()), Fixed(buffer.Height())};
+}
+
+BezierPath SmoothedPath(const SmoothingSettings& s, const FixedContour& contour)
+{
+    switch (s.fmode) {
+    case PolyKind::TenPoly:
+        return TensionPath(contour, s.tension);
+    case PolyKind::AdvPoly:
+        return AdvancedPath(contour, s.tension, s.radius, s.bias);
+    case PolyKind::RndPoly:
+        break;
+    }
+    return RoundedPath(contour, Fixed(static_cast<double>(s.roundness)));
+}
+
+// Every contour becomes a bezier path by the layer's smoothing kind, flattened against the
+// buffer, and all polylines are filled together, always antialiased. A contour wholly outside
+// one side of the buffer cannot contribute to any pixel inside it, so it alone is dropped.
+void SmoothedFill(QPainter& painter, const TLayerX& layer, const FixedPolygon& polygon,
+                  const QBrush& brush, FillMode rule, const FixedRect& clip)
+{
+    std::vector<FixedContour> polylines;
+    polylines.reserve(polygon.contours.size());
+    for (const FixedContour& contour : polygon.contours) {
+        FlattenResult flat = FlattenPath(SmoothedPath(layer.polyinterface, contour), clip);
+        if (!flat.outsideClip && flat.polyline.size() >= 2) {
+            polylines.push_back(std::move(flat.polyline));
+        }
+    }
+    FillContours(painter, polylines, rule, true, brush);
+}
+
+// Rounded smoothing fills pattern fills and the stroke non-zero; everything else is even-odd.
+FillMode SmoothedRule(const TLayerX& layer, bool nonZeroWhenRounded)
+{
+    return layer.polyinterface.fmode == PolyKind::RndPoly && nonZeroWhenRounded
+               ? FillMode::Winding
+               : FillMode::Alternate;
+}
+
+QBrush ColorBrush(QRgb color)
+{
+    return QBrush(QColor::fromRgba(color));
+}
+
+// A plain stretch whose first and last columns and rows take the picture's first and last,
+// so a gradient spans its whole ramp across the layer. Every pixel comes out opaque.
+QImage StretchOpaque(const QImage& source, int w, int h)
+{
+    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    QImage out(w, h, QImage::Format_RGB32);
+    const auto sample = [](int d, int destSize, int sourceSize) {
+        return destSize <= 1 ? 0 : RoundToInt(double(d) * (sourceSize - 1) / (destSize - 1));
+    };
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        columns[static_cast<std::size_t>(x)] = sample(x, w, src.width());
+    }
+    for (int y = 0; y < h; ++y) {
+        const auto* in =
+            reinterpret_cast<const QRgb*>(src.constScanLine(sample(y, h, src.height())));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            line[x] = in[columns[static_cast<std::size_t>(x)]] | 0xFF000000u;
+        }
+    }
+    return out;
+}
+
+// The picture stretched to w by h, cached on the layer.
+const QImage& StretchedOpaque(QImage& target, TLayerX::PatternSource& made,
+                              const TLayerX::PatternSource& wanted, const QImage& source)
+{
+    if (!(made == wanted) || target.isNull()) {
+        target = StretchOpaque(source, wanted.size.width(), wanted.size.height());
+        made = wanted;
+    }
+    return target;
+}
+
+struct Fill {
+    bool pattern = false;
+    QBrush brush;
+    int opacity = 255;
+};
+
+// Patterns up to this many pixels are stretched once and cached; a larger layer (a big
+// project zoomed far in) lets the brush scale the picture instead of allocating it.
+constexpr qint64 MaxStretchedPattern = qint64(2048) * 2048;
+
+// A brush tiling `picture` stretched to w by h from the layer's rounded top-left.
+QBrush PatternBrush(TLayerX& layer, const QImage& picture, int kind, std::int64_t id, int w, int h,
+                    const FloatRect& r)
+{
+    const QTransform anchor = QTransform::fromTranslate(RoundToInt(r.Left), RoundToInt(r.Top));
+    if (qint64(w) * h > MaxStretchedPattern) {
+        const QImage opaquePicture = picture.convertToFormat(QImage::Format_RGB32);
+        QBrush brush(opaquePicture);
+        brush.setTransform(QTransform::fromScale(double(w) / opaquePicture.width(),
+                                                 double(h) / opaquePicture.height()) *
+                           anchor);
+        return brush;
+    }
+    const TLayerX::PatternSource source{kind, id, QSize(w, h)};
+    if (kind == 1) {
+        StretchedOpaque(layer.gradientImage, layer.gradientImageSource, source, picture);
+        layer.fillPattern = layer.gradientImage;
+        layer.fillPatternSource = source;
+    } else {
+        StretchedOpaque(layer.fillPattern, layer.fillPatternSource, source, picture);
+    }
+    QBrush brush(layer.fillPattern);
+    brush.setTransform(anchor);
+    return brush;
+}
+
+// Step 6: exactly one fill, or none.
+std::optional<Fill> ChooseFill(TLayerX& layer, int w, int h, const FloatRect& r)
+{
+    if (layer.xpfill) {
+        layer.gradient.setWidth(w);
+        layer.gradient.setHeight(h);
+        const QImage& picture = layer.gradient.Picture();
+        const auto version = static_cast<std::int64_t>(layer.gradient.PictureVersion());
+        return Fill{true, PatternBrush(layer, picture, 1, version, w, h, r), layer.falpha};
+    }
+    if (layer.bitmapfill) {
+        if (layer.fillPicture.isNull() || layer.fillPicture.width() == 0 ||
+            layer.fillPicture.height() == 0) {
+            return std::nullopt;
+        }
+        return Fill{
+            true, PatternBrush(layer, layer.fillPicture, 2, layer.fillPicture.cacheKey(), w, h, r),
+            layer.falpha};
+    }
+    if (layer.arenderbrush) {
+        return Fill{false, ColorBrush(withAlpha(layer.bc, layer.falpha)), 255};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PaintShadow(TLayerX& layer, PaintBuffer& buffer)
+{
+    const ShadowSettings& shadow = layer.shadow;
+    if (shadow.steps < 1) {
+        return; // the per-step opacity needs at least one step
+    }
+    const int stepAlpha = RoundToInt(shadow.alpha / double(shadow.steps));
+    if (stepAlpha <= 0) {
+        return; // every piece would be invisible
+    }
+    FixedPolygon sp;
+    sp.antialiased = layer.fantialiased;
+    for (const FixedContour& c : layer.poly.contours) {
+        for (const FixedPoint& p : c) {
+            sp.Add(Fixed(double(FixedToPixel(p.X)) + shadow.offx,
+                         double(FixedToPixel(p.Y)) + shadow.offy));
+        }
+    }
+    const FixedPolygon so = sp.Outline();
+    const QBrush brush = ColorBrush(withAlpha(shadow.color, stepAlpha));
+    const FixedRect clip = BufferClip(buffer);
+    QPainter& painter = buffer.Painter();
+    const int budgetSteps = std::max(1, ShadowPointBudget / std::max(1, sp.PointCount()));
+    const int steps = std::min({shadow.steps, MaxShadowSteps, budgetSteps});
+    for (int s = steps; s >= 0; --s) {
+        const FixedPolygon& base = shadow.filled ? sp : so;
+        sp = base.Grow(Fixed(s * static_cast<double>(shadow.mull)), 0.5);
+        sp.closed = true;
+        sp.fillMode = FillMode::Winding;
+        sp.antialiased = layer.fantialiased;
+        if (layer.polyinterface.fenabled) {
+            SmoothedFill(painter, layer, sp, brush, FillMode::Alternate, clip);
+        } else {
+            FillPolygon(painter, sp, brush);
+        }
+    }
+    layer.shadowPolygon = sp;
+}
+
+void PaintShape(TLayerX& layer, PaintBuffer& buffer)
+{
+    ApplyBasicOutlineAndRotation(layer);
+    const FloatRect r = layer.AdjustedLocation();
+    const int w = std::max(2, RoundToInt(r.Right - r.Left));
+    const int h = std::max(2, RoundToInt(r.Bottom - r.Top));
+    layer.poly.antialiased = layer.fantialiased;
+    const bool smoothed = layer.polyinterface.fenabled;
+    const FixedRect clip = BufferClip(buffer);
+
+    if (layer.shapetype != ShapeKind::CtrlPoint && layer.shadow.enabled) {
+        PaintShadow(layer, buffer);
+    }
+
+    QPainter& painter = buffer.Painter();
+    if (const std::optional<Fill> fill = ChooseFill(layer, w, h, r)) {
+        painter.save();
+        SetExactOpacity(painter, fill->opacity);
+        if (smoothed) {
+            SmoothedFill(painter, layer, layer.poly, fill->brush,
+                         SmoothedRule(layer, fill->pattern), clip);
+        } else {
+            FillContours(painter, layer.poly.contours, FillMode::Alternate, layer.poly.antialiased,
+                         fill->brush);
+        }
+        painter.restore();
+    }
+
+    if (layer.arenderedge) {
+        DrawContourLines(painter, layer.poly, opaque(layer.aedgecolor), layer.fantialiased);
+    }
+
+    if (layer.useoutlinepoly) {
+        FixedPolygon stroke =
+            layer.poly.Outline().Grow(Fixed(static_cast<double>(layer.linesize) / 2), 0.5);
+        stroke.closed = true;
+        stroke.fillMode = FillMode::Winding;
+        stroke.antialiased = layer.poly.antialiased;
+        const QBrush brush = ColorBrush(withAlpha(layer.pc, layer.borderopacity));
+        if (smoothed) {
+            SmoothedFill(painter, layer, stroke, brush, SmoothedRule(layer, true), clip);
+        } else {
+            FillPolygon(painter, stroke, brush);
+        }
+        layer.outlinePolygon = std::move(stroke);
+    }
+}

@@ -1,0 +1,341 @@
+#include "layers2d/layer.h"
+#include "layers2d/layer_painting.h"
+#include "layers2d/paint_handlers.h"
+#include "platform/graphics2d/image_view_model.h"
+#include "platform/graphics2d/paint_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr TColor Red = 0x0000FF; // 0x00BBGGRR
+constexpr TColor Green = 0x00FF00;
+
+class LayerRendering : public ::testing::Test {
+protected:
+    LayerRendering()
+    {
+        QImage canvas(100, 100, QImage::Format_ARGB32);
+        canvas.fill(0); // transparent, so a pixel shows only what the layers painted
+        view.SetBitmap(canvas);
+    }
+
+    // A shape with nothing switched on but what a test asks for.
+    TLayerX* Shape(ShapeKind kind, FloatRect location)
+    {
+        TLayerX* layer = TLayerX::Create(view);
+        layer->shapetype = kind;
+        layer->SetLocation(location);
+        layer->OnPaint = PaintHandlerForKind(kind);
+        layer->arenderbrush = false;
+        layer->useoutlinepoly = false;
+        layer->fantialiased = false;
+        return layer;
+    }
+
+    QImage Render()
+    {
+        QImage picture(view.Bitmap().size(), QImage::Format_ARGB32_Premultiplied);
+        view.RenderTo(picture);
+        return picture.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    ImageViewModel view;
+};
+
+// Source-over of `pieces` fills of alpha a on a transparent pixel.
+int StackedAlpha(int a, int pieces)
+{
+    double result = 0;
+    for (int i = 0; i < pieces; ++i) {
+        result = a + result * (255 - a) / 255.0;
+    }
+    return static_cast<int>(std::lround(result));
+}
+
+TEST_F(LayerRendering, ShadowPaintsStepsPlusOnePiecesOfRoundedAlpha)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {20, 20, 60, 60}); // outline 22..58
+    layer->shadow.enabled = true;
+    layer->shadow.offx = 0;
+    layer->shadow.offy = 0;
+    layer->shadow.mull = 1.0f; // pieces grown by 6, 11, 15, 18, 20, 21 and 21 pixels
+    const QImage picture = Render();
+    // round(81 / 6) = 14; inside the shape all seven pieces overlap.
+    EXPECT_NEAR(qAlpha(picture.pixel(40, 40)), StackedAlpha(14, 7), 2);
+    EXPECT_NEAR(qAlpha(picture.pixel(40, 12)), StackedAlpha(14, 6), 2);
+    EXPECT_NEAR(qAlpha(picture.pixel(40, 3)), StackedAlpha(14, 3), 2);
+    EXPECT_NEAR(qAlpha(picture.pixel(40, 1)), StackedAlpha(14, 2), 2) << "s = 1 and s = 0";
+    EXPECT_EQ(qAlpha(picture.pixel(40, 0)), 0);
+    EXPECT_EQ(qRgb(0, 0, 0), picture.pixel(40, 40) | 0xFF000000u) << "black shadow";
+}
+
+TEST_F(LayerRendering, ShadowIsOffsetGoesUnderTheFillAndNeedsOneStep)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {20, 20, 40, 40}); // outline 22..38
+    layer->arenderbrush = true;
+    layer->bc = Green;
+    layer->shadow.enabled = true;
+    layer->shadow.offx = 10;
+    layer->shadow.offy = 10;
+    layer->shadow.mull = 0.0f;
+    layer->shadow.alpha = 255 * 7; // one step: every piece opaque
+    layer->shadow.steps = 7;
+    layer->shadow.color = Red;
+    QImage picture = Render();
+    EXPECT_EQ(picture.pixel(30, 30), qRgb(0, 255, 0)) << "the shape covers its shadow";
+    EXPECT_EQ(picture.pixel(45, 45), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(picture.pixel(45, 25)), 0);
+
+    layer->shadow.steps = 0;
+    picture = Render();
+    EXPECT_EQ(qAlpha(picture.pixel(45, 45)), 0) << "no shadow at 0 steps";
+    layer->shadow.steps = -3;
+    picture = Render();
+    EXPECT_EQ(qAlpha(picture.pixel(45, 45)), 0);
+}
+
+TEST_F(LayerRendering, OutlineStrokeIsABandCentredOnTheEdgeWithMitredCorners)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 50, 40}); // outline 12..48, 12..38
+    layer->useoutlinepoly = true;
+    layer->linesize = 4;
+    layer->pc = Red;
+    layer->fantialiased = true;
+    const QImage picture = Render();
+    for (int x : {10, 11, 12, 13, 46, 47, 48, 49}) {
+        EXPECT_EQ(picture.pixel(x, 25), qRgb(255, 0, 0)) << x;
+    }
+    for (int x : {9, 14, 45, 50}) {
+        EXPECT_EQ(qAlpha(picture.pixel(x, 25)), 0) << x;
+    }
+    EXPECT_EQ(picture.pixel(10, 10), qRgb(255, 0, 0)) << "mitred corner";
+    EXPECT_EQ(picture.pixel(49, 39), qRgb(255, 0, 0)) << "mitred corner";
+    EXPECT_EQ(qAlpha(picture.pixel(9, 9)), 0);
+
+    layer->borderopacity = 100;
+    EXPECT_EQ(qAlpha(Render().pixel(11, 25)), 100);
+}
+
+TEST_F(LayerRendering, ExactlyOneFillIsPainted)
+{
+    QImage greenPicture(4, 4, QImage::Format_ARGB32);
+    greenPicture.fill(qRgba(0, 255, 0, 10)); // its own transparency is dropped
+    struct Case {
+        bool xpfill;
+        bool bitmapfill;
+        bool picture;
+        QRgb left;  // just inside the left edge
+        QRgb right; // just inside the right edge
+    };
+    const Case cases[] = {
+        {true, false, false, qRgb(255, 255, 255), qRgb(0, 0, 0)}, // gradient, white to black
+        {true, true, true, qRgb(255, 255, 255), qRgb(0, 0, 0)},   // the gradient wins
+        {false, true, true, qRgb(0, 255, 0), qRgb(0, 255, 0)},    // picture
+        {false, true, false, 0, 0},                               // empty picture: nothing
+        {false, false, false, qRgb(255, 0, 0), qRgb(255, 0, 0)},  // solid
+    };
+    for (const Case& c : cases) {
+        view.Layers().Clear();
+        TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 90, 30});
+        layer->pw = -1; // outline on the location: 10..90
+        layer->arenderbrush = true;
+        layer->bc = Red;
+        layer->xpfill = c.xpfill;
+        layer->bitmapfill = c.bitmapfill;
+        layer->gradient.setStyle(gsLinearH);
+        if (c.picture) {
+            layer->fillPicture = greenPicture;
+        }
+        const QImage picture = Render();
+        EXPECT_EQ(picture.pixel(10, 20), c.left) << c.xpfill << c.bitmapfill << c.picture;
+        EXPECT_EQ(picture.pixel(89, 20), c.right) << c.xpfill << c.bitmapfill << c.picture;
+    }
+}
+
+TEST_F(LayerRendering, PatternsAreAnchoredAtTheLayerAndBlendedAtItsOpacity)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 40, 40}); // w = h = 30
+    layer->pw = -1; // outline on the location itself
+    layer->xpfill = true;
+    layer->gradient.setStyle(gsLinearH);
+    QImage picture = Render();
+    EXPECT_EQ(picture.pixel(10, 20), qRgb(255, 255, 255)) << "gradient starts at the left edge";
+    EXPECT_EQ(picture.pixel(39, 20), qRgb(0, 0, 0)) << "and ends at the right edge";
+    EXPECT_EQ(layer->gradient.width(), 30);
+    EXPECT_EQ(layer->gradient.height(), 30);
+    EXPECT_EQ(layer->gradientImage.size(), QSize(30, 30));
+
+    layer->falpha = 128;
+    picture = Render();
+    EXPECT_EQ(qAlpha(picture.pixel(20, 20)), 128);
+}
+
+TEST_F(LayerRendering, HugeLayersScaleTheirPatternInsteadOfAllocatingIt)
+{
+    view.SetScale(200.0); // a 40-pixel layer becomes 8000 view pixels wide
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {0, 0, 40, 40});
+    layer->pw = -1;
+    layer->xpfill = true;
+    layer->gradient.setStyle(gsLinearH);
+    QImage corner(64, 64, QImage::Format_ARGB32_Premultiplied);
+    corner.fill(0);
+    {
+        PaintBuffer buffer(corner);
+        view.Paint(buffer);
+    }
+    EXPECT_TRUE(layer->gradientImage.isNull()) << "no 8000 x 8000 picture";
+    EXPECT_EQ(corner.pixel(0, 0), qRgb(255, 255, 255)) << "the gradient's first column";
+    EXPECT_EQ(corner.pixel(30, 63), qRgb(255, 255, 255)) << "each column is 31.25 pixels wide";
+    EXPECT_EQ(corner.pixel(63, 0), qRgb(253, 253, 253)) << "the third column";
+}
+
+TEST_F(LayerRendering, EdgeFollowsTheUnsmoothedOutlineInItsOwnColour)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 50, 50}); // outline 12..48
+    layer->arenderedge = true;
+    layer->aedgecolor = Green;
+    layer->polyinterface.fenabled = true;
+    layer->polyinterface.roundness = 15;
+    const QImage picture = Render();
+    EXPECT_EQ(picture.pixel(12, 12) | 0, qRgb(0, 255, 0)) << "the corner, not rounded";
+    EXPECT_EQ(qAlpha(picture.pixel(30, 30)), 0) << "no fill";
+}
+
+TEST_F(LayerRendering, SmoothingRoundsFillsAndStrokes)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 60, 60}); // outline 12..58
+    layer->arenderbrush = true;
+    layer->bc = Red;
+    layer->polyinterface.fenabled = true;
+    layer->polyinterface.roundness = 20;
+    QImage picture = Render();
+    EXPECT_EQ(picture.pixel(35, 35), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(picture.pixel(13, 13)), 0) << "the corner is rounded off";
+    EXPECT_EQ(picture.pixel(35, 13), qRgb(255, 0, 0)) << "the straight side stays";
+
+    // The tension spline runs through the corners and bulges out between them.
+    layer->polyinterface.fmode = PolyKind::TenPoly;
+    picture = Render();
+    EXPECT_EQ(picture.pixel(35, 35), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(35, 9), qRgb(255, 0, 0));
+    // With radius 1 the advanced spline's control points lie on the edges: straight sides.
+    layer->polyinterface.fmode = PolyKind::AdvPoly;
+    picture = Render();
+    EXPECT_EQ(qAlpha(picture.pixel(35, 9)), 0);
+    EXPECT_EQ(picture.pixel(35, 13), qRgb(255, 0, 0));
+
+    // A two-point outline gives no spline, so nothing is drawn.
+    TLayerX* two = Shape(ShapeKind::Poly, {0, 0, 100, 100});
+    two->arenderbrush = true;
+    two->useoutlinepoly = true;
+    two->linesize = 6;
+    two->editingstructure = true;
+    two->poly.contours[0] = {Fixed(70, 70), Fixed(90, 90)};
+    two->polyinterface.fenabled = true;
+    two->polyinterface.fmode = PolyKind::TenPoly;
+    layer->SetVisible(false);
+    picture = Render();
+    EXPECT_EQ(qAlpha(picture.pixel(80, 80)), 0);
+}
+
+TEST_F(LayerRendering, PicturesBlendAtTheLayerOpacity)
+{
+    TLayerX* layer = TLayerX::Create(view);
+    layer->shapetype = ShapeKind::Bitmap;
+    layer->Tag = PictureLayerTag;
+    layer->SetLocation({10, 10, 20, 20});
+    QImage red(10, 10, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    layer->Bitmap().image = red;
+    layer->Bitmap().drawMode = DrawMode::Blend;
+    layer->Bitmap().masterAlpha = 64;
+    layer->falpha = 64;
+    const QImage picture = Render();
+    EXPECT_EQ(qAlpha(picture.pixel(15, 15)), 64);
+    EXPECT_EQ(qAlpha(picture.pixel(9, 15)), 0);
+}
+
+TEST_F(LayerRendering, AntialiasedPicturesAverageWhenShrunk)
+{
+    QImage stripes(20, 20, QImage::Format_ARGB32);
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            stripes.setPixel(x, y, x % 2 ? qRgb(200, 200, 200) : qRgb(0, 0, 0));
+        }
+    }
+    TLayerX* layer = TLayerX::Create(view);
+    layer->SetLocation({0, 0, 10, 10});
+    layer->Bitmap().image = stripes;
+    layer->fantialiased = false;
+    const int nearest = qRed(Render().pixel(5, 5));
+    EXPECT_TRUE(nearest == 0 || nearest == 200);
+    layer->fantialiased = true;
+    EXPECT_NEAR(qRed(Render().pixel(5, 5)), 100, 3);
+}
+
+TEST_F(LayerRendering, TextSitsAtTheTopLeftInThePenColour)
+{
+    TLayerX* layer = Shape(ShapeKind::Text, {20, 30, 90, 60});
+    layer->ftext = "HH";
+    layer->font.size = 20;
+    layer->pc = Red;
+    layer->fantialiased = true;
+    layer->falpha = 128;
+    QImage picture = Render();
+    int top = 100;
+    int left = 100;
+    int maxAlpha = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) > 0) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+                maxAlpha = std::max(maxAlpha, qAlpha(p));
+                EXPECT_GT(qRed(p), 200) << "pen colour";
+            }
+        }
+    }
+    EXPECT_EQ(maxAlpha, 128) << "text opacity";
+    EXPECT_GE(top, 30);
+    EXPECT_LT(top, 40);
+    EXPECT_GE(left, 20);
+    EXPECT_LT(left, 26);
+
+    layer->fantialiased = false;
+    picture = Render();
+    std::set<int> alphas;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            alphas.insert(qAlpha(picture.pixel(x, y)));
+        }
+    }
+    EXPECT_EQ(alphas, (std::set<int>{0, 255})) << "plain text: opaque, no antialiasing";
+}
+
+TEST_F(LayerRendering, FlattenCopiesTheLayerIntoTheCanvasPixelForPixel)
+{
+    TLayerX* layer = Shape(ShapeKind::Ellipse, {10, 10, 50, 40});
+    layer->arenderbrush = true;
+    layer->fantialiased = true;
+    layer->useoutlinepoly = true;
+    layer->shadow.enabled = true;
+    const QImage before = Render();
+
+    layer->flattenlyrflag = true;
+    QImage buffer(100, 100, QImage::Format_ARGB32_Premultiplied);
+    view.RenderTo(buffer);
+    EXPECT_FALSE(layer->flattenlyrflag);
+    const QImage& canvas = view.Bitmap();
+    for (int y = 10; y < 40; ++y) {
+        for (int x = 10; x < 50; ++x) {
+            ASSERT_EQ(canvas.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(canvas.pixel(9, 20), 0u) << "outside the location nothing is copied";
+}
+
+} // namespace
