@@ -1,5 +1,6 @@
 #include "layers2d/path_flattening.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -63,6 +64,13 @@ public:
                 Emit(p3);
                 return;
             }
+            // A piece lies within its control points' bounds. When those miss the clip (say
+            // above it, reaching from left of it to right of it) nothing of the piece can
+            // show, however the classes above fall, and its chord stays outside as well.
+            if (OutsideClip(p0, p1, p2, p3)) {
+                Emit(p3);
+                return;
+            }
         }
         if (!MayGrow()) {
             Emit(p3);
@@ -87,6 +95,15 @@ public:
     }
 
 private:
+    bool OutsideClip(const FixedPoint& p0, const FixedPoint& p1, const FixedPoint& p2,
+                     const FixedPoint& p3) const
+    {
+        const auto [minX, maxX] = std::minmax({p0.X, p1.X, p2.X, p3.X});
+        const auto [minY, maxY] = std::minmax({p0.Y, p1.Y, p2.Y, p3.Y});
+        return maxX < clip_.Left || minX > clip_.Right || maxY < clip_.Top ||
+               minY > clip_.Bottom;
+    }
+
     // Three points are emitted per piece; only the piece's end stays in the polyline.
     void Emit(const FixedPoint& end)
     {

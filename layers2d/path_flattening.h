@@ -2,8 +2,8 @@
 // Turning a bezier path into a polyline that can be filled.
 //
 // Each segment is split at its middle until the Manhattan length of a piece's control
-// polygon is within the flatness tolerance; pieces lying wholly on one side outside the clip
-// rectangle are not split at all. The work buffer belongs to the call (nothing is shared
+// polygon is within the flatness tolerance; pieces whose control points lie wholly outside
+// the clip rectangle are not split at all. The work buffer belongs to the call (nothing is shared
 // between calls), but grows as the original shared one did: 512 points at start, 512 more
 // whenever the emitted points reach half its capacity minus 4, up to a fixed cap beyond which
 // pieces are emitted without further splitting.

@@ -115,6 +115,12 @@ void FillLayer(TLayerX& layer, Bytes& in)
 
 } // namespace
 
+// Font lookup keeps caches of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureApplication();

@@ -189,6 +189,16 @@ TEST(FlattenPath, PathsWhollyOutsideOneSideAreMarked)
     EXPECT_LT(clipped.polyline.size(), unclipped.polyline.size());
 }
 
+TEST(FlattenPath, PiecesWhollyOutsideTheClipAreNotSplit)
+{
+    // Above the picture, from far left of it to far right of it: the points fall into
+    // different classes, but nothing of the curve can show.
+    const FixedRect clip{0, 0, Fixed(100.0), Fixed(100.0)};
+    const BezierPath above = Pixels({{-9000, -50}, {-3000, -400}, {3000, -400}, {9000, -50}});
+    EXPECT_EQ(FlattenPath(above, clip).polyline, Pixels({{-9000, -50}, {9000, -50}}));
+    EXPECT_GT(FlattenPath(above, FixedRect{}).polyline.size(), 100u) << "without a clip";
+}
+
 TEST(FlattenPath, HugeCoordinatesNeitherOverflowNorRunAway)
 {
     const TFixed big = std::numeric_limits<TFixed>::max();
