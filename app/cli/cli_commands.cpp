@@ -7,8 +7,9 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 const std::vector<CliCommand>& cliCommands()
 {
     static const std::vector<CliCommand> commands = {
-        {"o2d", "info FILE | resave IN OUT",
-         "lists a 2D project's canvas and layers, or loads and saves it again", runO2dCommand},
+        {"o2d", "info FILE | resave IN OUT | render FILE OUT.png [--alpha ALPHA.png]",
+         "lists a 2D project's canvas and layers, loads and saves it again, or renders it",
+         runO2dCommand},
         {"ico",
          "info FILE | extract FILE INDEX OUT.png [--mask] | make OUT [--cursor] "
          "[--hotspot X,Y] PICTURE[:DEPTH]...",

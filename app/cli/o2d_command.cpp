@@ -2,15 +2,19 @@
 // code as the studio.
 #include "app/cli/cli_command.h"
 
+#include "layers2d/alpha_map.h"
 #include "layers2d/layer.h"
+#include "layers2d/paint_handlers.h"
 #include "layers2d/project_file_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 
+#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
 
-const char* kUsage = "usage: orlanda-cli o2d info FILE | resave IN OUT";
+const char* kUsage =
+    "usage: orlanda-cli o2d info FILE | resave IN OUT | render FILE OUT.png [--alpha ALPHA.png]";
 
 void printWarnings(const QStringList& warnings, QTextStream& err)
 {
@@ -45,6 +49,74 @@ int runResave(const QString& in, const QString& target, QTextStream& out, QTextS
     return 0;
 }
 
+// What the 2D window does after opening a file: shapes get their painters, picture
+// layers blend at their opacity.
+void attachPainters(ImageViewModel& view)
+{
+    for (TLayerX* layer : LayersOf(view)) {
+        switch (layer->shapetype) {
+        case ShapeKind::Ellipse:
+        case ShapeKind::Rectangle:
+        case ShapeKind::Text:
+        case ShapeKind::Poly:
+        case ShapeKind::Line:
+            layer->OnPaint = PaintHandlerForKind(layer->shapetype);
+            break;
+        default:
+            break;
+        }
+        if (layer->Tag == PictureLayerTag) {
+            layer->Bitmap().drawMode = DrawMode::Blend;
+            layer->Bitmap().masterAlpha = layer->falpha;
+        }
+    }
+}
+
+// Written next to the target and renamed over it, so a failure leaves no partial file.
+void savePng(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()).toStdString());
+}
+
+int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QString& file = args[0];
+    const QString& target = args[1];
+    QString alphaTarget;
+    if (args.size() == 4) {
+        if (args[2] != QLatin1String("--alpha")) {
+            err << kUsage << '\n';
+            return 2;
+        }
+        alphaTarget = args[3];
+    }
+    ImageViewModel view;
+    printWarnings(Load2DProject(view, file), err);
+    attachPainters(view);
+    // The composite: canvas and visible layers at 1:1, as an opaque picture.
+    QImage composite(view.Bitmap().size(), QImage::Format_ARGB32);
+    composite.fill(0);
+    view.RenderTo(composite);
+    composite = composite.convertToFormat(QImage::Format_RGB32);
+    QImage alpha;
+    if (!alphaTarget.isEmpty()) {
+        // The export's defaults: compose of the objects' alpha maps, background included,
+        // black as transparent colour, objects' own transparency left out.
+        alpha = RenderAlphaMap(composite, clBlack, true, false, view, false);
+    }
+    savePng(composite, target);
+    out << "rendered " << target << '\n';
+    if (!alphaTarget.isEmpty()) {
+        savePng(alpha.convertToFormat(QImage::Format_RGB32), alphaTarget);
+        out << "alpha map " << alphaTarget << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -54,6 +126,8 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return runInfo(args[1], out, err);
     if (action == QLatin1String("resave") && args.size() == 3)
         return runResave(args[1], args[2], out, err);
+    if (action == QLatin1String("render") && (args.size() == 3 || args.size() == 5))
+        return runRender(args.mid(1), out, err);
     err << kUsage << '\n';
     return 2;
 }

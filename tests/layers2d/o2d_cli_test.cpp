@@ -84,6 +84,40 @@ TEST(O2dCli, ResaveRoundTripsThroughTheModel)
     }
 }
 
+TEST(O2dCli, RenderWritesTheCompositeAndItsAlphaMap)
+{
+    QTemporaryDir dir;
+    ImageViewModel view;
+    QImage canvas(20, 10, QImage::Format_ARGB32);
+    canvas.fill(qRgba(0, 0, 0, 255));
+    view.SetBitmap(canvas);
+    TLayerX* box = TLayerX::Create(view);
+    box->layername = "Box";
+    box->shapetype = ShapeKind::Rectangle;
+    box->fwidth2d = 20, box->fheight2d = 10;
+    box->bc = RgbToColor(200, 100, 50);
+    box->useoutlinepoly = false;
+    box->SetLocation({2, 2, 10, 8});
+    TLayerX* hidden = TLayerX::Create(view);
+    hidden->layername = "Hidden";
+    hidden->shapetype = ShapeKind::Rectangle;
+    hidden->SetLocation({12, 2, 18, 8});
+    hidden->SetVisible(false);
+    const QString project = Save2DProject(view, dir.filePath("boxes"));
+
+    const CliRun run = cli({"render", project, dir.filePath("out.png"), "--alpha", dir.filePath("alpha.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage composite(dir.filePath("out.png"));
+    const QImage alpha(dir.filePath("alpha.png"));
+    ASSERT_EQ(composite.size(), QSize(20, 10));
+    ASSERT_EQ(alpha.size(), QSize(20, 10));
+    EXPECT_EQ(composite.pixel(5, 5), qRgb(200, 100, 50)) << "inside the box";
+    EXPECT_EQ(composite.pixel(15, 5), qRgb(0, 0, 0)) << "the hidden layer paints nothing";
+    EXPECT_EQ(alpha.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(alpha.pixel(15, 5), qRgb(0, 0, 0)) << "black background is transparent";
+    EXPECT_EQ(alpha.pixel(0, 0), qRgb(0, 0, 0));
+}
+
 TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
 {
     QTemporaryDir dir;
@@ -100,6 +134,10 @@ TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
         {"missing file", {"info", dir.filePath("none.o2d")}, 1},
         {"damaged file", {"info", garbage.fileName()}, 1},
         {"resave of a damaged file", {"resave", garbage.fileName(), dir.filePath("out.o2d")}, 1},
+        {"render of a damaged file",
+         {"render", garbage.fileName(), dir.filePath("out.png"), "--alpha", dir.filePath("a.png")},
+         1},
+        {"render with a stray option", {"render", garbage.fileName(), dir.filePath("out.png"), "--x", "y"}, 2},
         {"unknown action", {"explode", garbage.fileName()}, 2},
         {"missing argument", {"resave", garbage.fileName()}, 2},
     };
