@@ -1,37 +1,16 @@
 #include "export/icon_file_io.h"
 
 #include "export/icon_exception.h"
+#include "platform/system/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 QString nativeName(const QString& fileName)
 {
     return QDir::toNativeSeparators(fileName);
-}
-
-// The rename is durable only once the folder itself reaches the disk.
-void syncFolderOf(const QString& fileName)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(fileName);
-#endif
 }
 
 } // namespace
@@ -59,20 +38,11 @@ QByteArray ReadIconFile(const QString& fileName, qint64 maxSize)
 
 void WriteIconFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    // Never fall back to writing over the target in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EIconFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                                 .arg(nativeName(fileName), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EIconFileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(nativeName(fileName), reason));
-    }
-    if (!file.commit())
-        throw EIconFileError(QStringLiteral("Cannot write file \"%1\". %2")
-                                 .arg(nativeName(fileName), file.errorString()));
-    syncFolderOf(fileName);
+    const auto failure = ReplaceFileAtomically(fileName, bytes);
+    if (!failure)
+        return;
+    const QString text = failure->stage == AtomicWriteFailure::Stage::Create
+                             ? QStringLiteral("Cannot create file \"%1\". %2")
+                             : QStringLiteral("Cannot write file \"%1\". %2");
+    throw EIconFileError(text.arg(nativeName(fileName), failure->reason));
 }

@@ -8,18 +8,13 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/imaging/bmp_codec.h"
+#include "platform/system/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -36,29 +31,9 @@ constexpr qint64 kMaxProjectPixels = qint64(1) << 28;
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    auto fail = [&path](const QString& reason) {
-        throw ProjectFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
-    };
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
-    }
-    if (!file.commit())
-        fail(file.errorString());
-#ifdef Q_OS_UNIX
-    // Makes the rename itself durable.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
+    if (const auto failure = ReplaceFileAtomically(path, bytes))
+        throw ProjectFileError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, failure->reason));
 }
 
 // Looks pictures up by name: exactly, else without regard to case, as the files of a

@@ -1,5 +1,6 @@
 // orlanda-cli ico: lists, extracts and makes icon and cursor files with the icon list.
 #include "app/cli/cli_command.h"
+#include "app/cli/cli_files.h"
 #include "export/icon_color_reduction.h"
 #include "export/icon_exception.h"
 #include "export/icon_list.h"
@@ -11,7 +12,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -59,24 +59,6 @@ int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-void savePng(const QImage& picture, const QString& fileName)
-{
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EIconFileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        throw EIconFileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, writer.errorString()));
-    }
-    if (!file.commit())
-        throw EIconFileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
-}
-
 int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
 {
     QStringList words = args;
@@ -90,7 +72,7 @@ int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
     TIconCursorList list;
     list.LoadFromFile(words[0]);
     const TIconCursorImage& image = list.Items(index);
-    savePng(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
+    WritePngAtomically(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
     return 0;
 }
 

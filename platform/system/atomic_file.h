@@ -1,0 +1,29 @@
+#pragma once
+// Replacing a file safely: the new content is written next to the target and renamed over
+// it, so a failed save leaves the previous file byte for byte as it was; the folder is then
+// synced so the rename itself survives a crash. Core only, so models can use it.
+//
+//   if (const auto failure = ReplaceFileAtomically(path, bytes))
+//       throw MyError(failure->reason);
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+struct AtomicWriteFailure {
+    enum class Stage { Create, Write, Commit };
+    Stage stage;
+    QString reason;  // the system's own words
+};
+
+// Writes what `write` puts into the device; `write` returns an empty text on success, else
+// the reason it failed. Returns the failure, or nothing once the file is replaced.
+std::optional<AtomicWriteFailure> ReplaceFileAtomically(
+    const QString& path, const std::function<QString(QIODevice&)>& write);
+
+std::optional<AtomicWriteFailure> ReplaceFileAtomically(const QString& path,
+                                                        const QByteArray& bytes);
