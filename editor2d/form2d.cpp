@@ -228,7 +228,6 @@ void TForm2d::PaintBackground(QImage& buffer)
 
 void TForm2d::AttachLayerHandlers()
 {
-    for (TLayerX* layer : LayersOf(View()))
-        layer->OnPaint = PaintHandlerForKind(layer->shapetype);
+    AttachPaintHandlers(View());
     image321_->Invalidate();
 }

@@ -66,3 +66,25 @@ TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolS
         }
     };
 }
+
+void AttachPaintHandlers(const ImageViewModel& view)
+{
+    for (TLayerX* layer : LayersOf(view)) {
+        switch (layer->shapetype) {
+        case ShapeKind::Ellipse:
+        case ShapeKind::Rectangle:
+        case ShapeKind::Text:
+        case ShapeKind::Poly:
+        case ShapeKind::Line:
+            layer->OnPaint = PaintHandlerForKind(layer->shapetype);
+            break;
+        default:
+            layer->OnPaint = nullptr;
+            break;
+        }
+        if (layer->Tag == PictureLayerTag) {
+            layer->Bitmap().drawMode = DrawMode::Blend;
+            layer->Bitmap().masterAlpha = layer->falpha;
+        }
+    }
+}

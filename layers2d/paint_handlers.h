@@ -6,12 +6,18 @@
 #include "layers2d/shape_outlines.h"
 #include "platform/graphics2d/custom_layer.h"
 
+class ImageViewModel;
+
 #include <functional>
 
 // The handler for a kind: ellipse, rectangle, polygon, control point and text get theirs; a
 // line gets one with the line tool idle; picture and other layers get none (an empty
 // handler), since the base paints their picture.
 TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind);
+
+// After a project was read into the view: ellipse, rectangle, text, polygon and line layers
+// get their kind's handler, other kinds none; picture layers (Tag 999) blend at their opacity.
+void AttachPaintHandlers(const ImageViewModel& view);
 
 // The line handler bound to the 2D window's line tool, asked at every paint.
 TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolState);

@@ -1,6 +1,7 @@
 // orlanda-cli o2d: inspects, re-saves and renders 2D project files through the same model
 // code as the studio.
 #include "app/cli/cli_command.h"
+#include "app/cli/cli_files.h"
 
 #include "layers2d/alpha_map.h"
 #include "layers2d/layer.h"
@@ -8,7 +9,6 @@
 #include "layers2d/project_file_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
@@ -49,39 +49,6 @@ int runResave(const QString& in, const QString& target, QTextStream& out, QTextS
     return 0;
 }
 
-// What the 2D window does after opening a file: shapes get their painters, picture
-// layers blend at their opacity.
-void attachPainters(ImageViewModel& view)
-{
-    for (TLayerX* layer : LayersOf(view)) {
-        switch (layer->shapetype) {
-        case ShapeKind::Ellipse:
-        case ShapeKind::Rectangle:
-        case ShapeKind::Text:
-        case ShapeKind::Poly:
-        case ShapeKind::Line:
-            layer->OnPaint = PaintHandlerForKind(layer->shapetype);
-            break;
-        default:
-            break;
-        }
-        if (layer->Tag == PictureLayerTag) {
-            layer->Bitmap().drawMode = DrawMode::Blend;
-            layer->Bitmap().masterAlpha = layer->falpha;
-        }
-    }
-}
-
-// Written next to the target and renamed over it, so a failure leaves no partial file.
-void savePng(const QImage& image, const QString& path)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()).toStdString());
-}
-
 int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QString& file = args[0];
@@ -96,7 +63,7 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     ImageViewModel view;
     printWarnings(Load2DProject(view, file), err);
-    attachPainters(view);
+    AttachPaintHandlers(view);
     // The composite: canvas and visible layers at 1:1, as an opaque picture.
     QImage composite(view.Bitmap().size(), QImage::Format_ARGB32);
     composite.fill(0);
@@ -108,10 +75,10 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
         // black as transparent colour, objects' own transparency left out.
         alpha = RenderAlphaMap(composite, clBlack, true, false, view, false);
     }
-    savePng(composite, target);
+    WritePngAtomically(composite, target);
     out << "rendered " << target << '\n';
     if (!alphaTarget.isEmpty()) {
-        savePng(alpha.convertToFormat(QImage::Format_RGB32), alphaTarget);
+        WritePngAtomically(alpha.convertToFormat(QImage::Format_RGB32), alphaTarget);
         out << "alpha map " << alphaTarget << '\n';
     }
     return 0;

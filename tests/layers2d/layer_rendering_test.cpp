@@ -258,6 +258,31 @@ TEST_F(LayerRendering, PicturesBlendAtTheLayerOpacity)
     EXPECT_EQ(qAlpha(picture.pixel(9, 15)), 0);
 }
 
+// A project just read from a file has no handlers and opaque pictures: attaching gives the
+// shapes their painters and blends picture layers at their opacity.
+TEST_F(LayerRendering, AttachedHandlersPaintShapesAndBlendPictures)
+{
+    TLayerX* shape = TLayerX::Create(view);
+    shape->shapetype = ShapeKind::Rectangle;
+    shape->SetLocation({50, 50, 80, 80});
+    shape->bc = Green;
+    shape->useoutlinepoly = false;
+    TLayerX* picture = TLayerX::Create(view);
+    picture->shapetype = ShapeKind::Bitmap;
+    picture->Tag = PictureLayerTag;
+    picture->SetLocation({10, 10, 20, 20});
+    QImage red(10, 10, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    picture->Bitmap().image = red;
+    picture->falpha = 64;
+
+    AttachPaintHandlers(view);
+    const QImage rendered = Render();
+    EXPECT_EQ(qAlpha(rendered.pixel(15, 15)), 64);
+    EXPECT_EQ(rendered.pixel(65, 65), qRgb(0, 255, 0));
+    EXPECT_FALSE(picture->OnPaint);
+}
+
 TEST_F(LayerRendering, AntialiasedPicturesAverageWhenShrunk)
 {
     QImage stripes(20, 20, QImage::Format_ARGB32);
