@@ -4,9 +4,8 @@
 //    grid rendered into the view's buffer;
 //  - MouseMove: a mouse move over the view of a 2D window, with its hair lines and status
 //    text and the repaints Qt runs for them, which must not render the layers again.
+#include "bench/support/sample_projects.h"
 #include "editor2d/form2d.h"
-#include "layers2d/layer.h"
-#include "layers2d/paint_handlers.h"
 #include "platform/widgets/checkerboard.h"
 #include "platform/widgets/grid_layer.h"
 #include "platform/widgets/image_view.h"
@@ -18,40 +17,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-const ShapeKind Kinds[] = {ShapeKind::Ellipse, ShapeKind::Rectangle, ShapeKind::Poly,
-                           ShapeKind::Ellipse, ShapeKind::Rectangle};
-
-void AddLayers(ImageViewModel& view)
-{
-    for (int i = 0; i < 20; ++i) {
-        TLayerX* layer = TLayerX::Create(view);
-        const ShapeKind kind = Kinds[i % 5];
-        layer->shapetype = kind;
-        layer->OnPaint = PaintHandlerForKind(kind);
-        layer->SetScaled(true);
-        const double x = (i * 37) % 170;
-        const double y = (i * 53) % 170;
-        layer->SetLocation({x, y, x + 50 + (i * 7) % 40, y + 40 + (i * 11) % 45});
-        layer->fwidth2d = layer->fheight2d = 256;
-        layer->seg = 40;
-        layer->xpfill = true;
-        layer->gradient.setStyle(static_cast<TGradientStyle>(1 + i % 23));
-        layer->gradient.setColorbegin(0x20C0F0);
-        layer->gradient.setColorend(0x603010);
-        layer->linesize = 2.5f;
-        layer->shadow.enabled = true;
-        if (kind == ShapeKind::Poly) {
-            layer->structchanged = true;
-            layer->poly.contours[0] = {Fixed(0, 0), Fixed(60, 10), Fixed(50, 60), Fixed(25, 40),
-                                       Fixed(5, 55)};
-        }
-        if (i % 4 == 0) {
-            layer->polyinterface.fenabled = true;
-            layer->polyinterface.fmode = static_cast<PolyKind>((i / 4) % 3);
-        }
-    }
-}
 
 // Sizes the widget so that its viewport, scroll bars included, is 1000 x 800.
 void FitViewport(ImageView& view)
@@ -66,10 +31,7 @@ void FitViewport(ImageView& view)
 void Repaint(benchmark::State& state)
 {
     ImageView view;
-    QImage canvas(256, 256, QImage::Format_ARGB32);
-    canvas.fill(qRgb(236, 233, 216));
-    view.View().SetBitmap(canvas);
-    AddLayers(view.View());
+    BuildTwentyLayerProject(view.View());
     view.SetBackgroundPainter([](QImage& buffer) {
         PaintCheckerboard(buffer, QColor(134, 134, 134), QColor(89, 89, 89));
     });
@@ -91,7 +53,7 @@ void MouseMove(benchmark::State& state)
     PendingWidth = PendingHeight = 256;
     TForm2d form;
     form.ProjectWidth = form.ProjectHeight = 256;
-    AddLayers(form.View());
+    BuildTwentyLayerProject(form.View());
     form.resize(1000 + 201 + 73 + 66 + 10, 800 + 89 + 66 + 10);
     form.show();
     form.SetZoom(state.range(0));

@@ -1,0 +1,46 @@
+#include "bench/support/sample_projects.h"
+
+#include "layers2d/layer.h"
+#include "layers2d/paint_handlers.h"
+#include "platform/graphics2d/image_view_model.h"
+
+namespace {
+
+const ShapeKind Kinds[] = {ShapeKind::Ellipse, ShapeKind::Rectangle, ShapeKind::Poly,
+                           ShapeKind::Ellipse, ShapeKind::Rectangle};
+
+} // namespace
+
+void BuildTwentyLayerProject(ImageViewModel& view)
+{
+    QImage canvas(256, 256, QImage::Format_ARGB32);
+    canvas.fill(qRgb(236, 233, 216));
+    view.SetBitmap(canvas);
+    for (int i = 0; i < 20; ++i) {
+        TLayerX* layer = TLayerX::Create(view);
+        const ShapeKind kind = Kinds[i % 5];
+        layer->shapetype = kind;
+        layer->OnPaint = PaintHandlerForKind(kind);
+        layer->SetScaled(true);
+        const double x = (i * 37) % 170;
+        const double y = (i * 53) % 170;
+        layer->SetLocation({x, y, x + 50 + (i * 7) % 40, y + 40 + (i * 11) % 45});
+        layer->fwidth2d = layer->fheight2d = 256;
+        layer->seg = 40;
+        layer->xpfill = true;
+        layer->gradient.setStyle(static_cast<TGradientStyle>(1 + i % 23));
+        layer->gradient.setColorbegin(0x20C0F0);
+        layer->gradient.setColorend(0x603010);
+        layer->linesize = 2.5f;
+        layer->shadow.enabled = true;
+        if (kind == ShapeKind::Poly) {
+            layer->structchanged = true;
+            layer->poly.contours[0] = {Fixed(0, 0), Fixed(60, 10), Fixed(50, 60), Fixed(25, 40),
+                                       Fixed(5, 55)};
+        }
+        if (i % 4 == 0) {
+            layer->polyinterface.fenabled = true;
+            layer->polyinterface.fmode = static_cast<PolyKind>((i / 4) % 3);
+        }
+    }
+}
