@@ -1,39 +1,19 @@
 // Off-screen renders of a scene of 50 mixed primitives, lit, some transparent, on whatever
 // GL the machine has (Mesa's llvmpipe on the team's machines and CI): at icon size and at
 // screen size, with and without multisampling.
+#include "bench/support/sample_scenes.h"
 #include "platform/scene3d/camera.h"
 #include "platform/scene3d/gl/egl_offscreen_context.h"
 #include "platform/scene3d/gl/offscreen_render.h"
 #include "platform/scene3d/gl/scene_render_list.h"
-#include "platform/scene3d/helper_objects.h"
 #include "platform/scene3d/light_source.h"
-#include "platform/scene3d/primitive_objects.h"
-#include "platform/scene3d/round_objects.h"
 #include "platform/scene3d/scene.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 namespace {
 
 using namespace orlanda::scene3d;
-
-std::unique_ptr<SceneObject> primitive(int index)
-{
-    switch (index % 10) {
-    case 0: return std::make_unique<Sphere>();
-    case 1: return std::make_unique<Cube>();
-    case 2: return std::make_unique<Cylinder>();
-    case 3: return std::make_unique<Cone>();
-    case 4: return std::make_unique<Torus>();
-    case 5: return std::make_unique<Plane>();
-    case 6: return std::make_unique<Disk>();
-    case 7: return std::make_unique<Dodecahedron>();
-    case 8: return std::make_unique<Tube>();
-    default: return std::make_unique<ArrowLine>();
-    }
-}
 
 struct FiftyPrimitives {
     Scene scene;
@@ -41,13 +21,9 @@ struct FiftyPrimitives {
 
     FiftyPrimitives()
     {
-        SceneObject* root = scene.root();
-        auto* target = root->appendChild(std::make_unique<DummyCube>());
+        const FiftyPrimitiveScene built = AddFiftyPrimitives(scene);
         for (int i = 0; i < 50; ++i) {
-            SceneObject* object = root->appendChild(primitive(i));
-            object->setName(QStringLiteral("Object%1").arg(i));
-            object->setPosition({float(i % 10) - 4.5f, 0.0f, float(i / 10) * 1.5f - 3.0f});
-            object->setTurnAngle(float(i * 17));
+            SceneObject* object = built.objects[size_t(i)];
             Material& material = object->material();
             material.front.diffuse = {0.2f + 0.015f * float(i), 0.5f, 0.8f - 0.01f * float(i), 1};
             material.front.specular = {1, 1, 1, 1};
@@ -58,11 +34,12 @@ struct FiftyPrimitives {
             }
             object->notifyChange();
         }
+        SceneObject* root = scene.root();
         auto* light = root->appendChild(std::make_unique<LightSource>());
         light->setPosition({5, 4, 3});
         camera = static_cast<Camera*>(root->appendChild(std::make_unique<Camera>()));
         camera->setPosition({0, 6, 14});
-        camera->setTargetObject(target);
+        camera->setTargetObject(built.target);
     }
 };
 
@@ -96,13 +73,3 @@ BENCHMARK(renderScene)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

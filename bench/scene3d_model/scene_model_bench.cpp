@@ -1,5 +1,6 @@
 // The scene model without OpenGL: building meshes of the heavier kinds, picking in a scene
 // of 50 mixed primitives (a click and a rubber band), and writing and reading that scene.
+#include "bench/support/sample_scenes.h"
 #include "platform/scene3d/camera.h"
 #include "platform/scene3d/extruded_text.h"
 #include "platform/scene3d/helper_objects.h"
@@ -11,37 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 namespace {
 
 using namespace orlanda::scene3d;
-
-std::unique_ptr<SceneObject> primitive(int index)
-{
-    switch (index % 10) {
-    case 0:
-        return std::make_unique<Sphere>();
-    case 1:
-        return std::make_unique<Cube>();
-    case 2:
-        return std::make_unique<Cylinder>();
-    case 3:
-        return std::make_unique<Cone>();
-    case 4:
-        return std::make_unique<Torus>();
-    case 5:
-        return std::make_unique<Plane>();
-    case 6:
-        return std::make_unique<Disk>();
-    case 7:
-        return std::make_unique<Dodecahedron>();
-    case 8:
-        return std::make_unique<Tube>();
-    default:
-        return std::make_unique<ArrowLine>();
-    }
-}
 
 struct FiftyPrimitives {
     Scene scene;
@@ -49,17 +22,11 @@ struct FiftyPrimitives {
 
     FiftyPrimitives()
     {
+        const FiftyPrimitiveScene built = AddFiftyPrimitives(scene);
         SceneObject* root = scene.root();
-        auto* target = root->appendChild(std::make_unique<DummyCube>());
-        for (int i = 0; i < 50; ++i) {
-            SceneObject* object = root->appendChild(primitive(i));
-            object->setName(QStringLiteral("Object%1").arg(i));
-            object->setPosition({float(i % 10) - 4.5f, 0.0f, float(i / 10) * 1.5f - 3.0f});
-            object->setTurnAngle(float(i * 17));
-        }
         camera = static_cast<Camera*>(root->appendChild(std::make_unique<Camera>()));
         camera->setPosition({0, 6, 9});
-        camera->setTargetObject(target);
+        camera->setTargetObject(built.target);
         camera->setFocalLength(30);
         for (int i = 0; i < root->childCount(); ++i)
             root->child(i)->mesh(); // built once, as the viewer would have
@@ -126,16 +93,3 @@ void BM_ReadScene(benchmark::State& state)
 BENCHMARK(BM_ReadScene)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts for 3D text
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
