@@ -1,19 +1,12 @@
 #include "platform/graphics2d/fixed_polygon.h"
 
+#include "tests/support/fixed_contours.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-FixedContour Pixels(std::initializer_list<std::pair<double, double>> points)
-{
-    FixedContour c;
-    for (const auto& [x, y] : points) {
-        c.push_back(Fixed(x, y));
-    }
-    return c;
-}
 
 FixedPolygon Rectangle(double l, double t, double r, double b)
 {

@@ -1,20 +1,13 @@
 #include "platform/graphics2d/polygon_fill.h"
 
+#include "tests/support/fixed_contours.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-
-FixedContour Pixels(std::initializer_list<std::pair<double, double>> points)
-{
-    FixedContour c;
-    for (const auto& [x, y] : points) {
-        c.push_back(Fixed(x, y));
-    }
-    return c;
-}
 
 QImage Blank()
 {

@@ -1,6 +1,8 @@
 #include "layers2d/curve_smoothing.h"
 #include "layers2d/path_flattening.h"
 
+#include "tests/support/fixed_contours.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,15 +11,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-FixedContour Pixels(std::initializer_list<std::pair<double, double>> points)
-{
-    FixedContour c;
-    for (const auto& [x, y] : points) {
-        c.push_back(Fixed(x, y));
-    }
-    return c;
-}
 
 double Distance(FixedPoint p, double cx, double cy)
 {

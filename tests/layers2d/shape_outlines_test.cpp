@@ -5,20 +5,13 @@
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/graphics2d/paint_buffer.h"
 
+#include "tests/support/fixed_contours.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-FixedContour Pixels(std::initializer_list<std::pair<double, double>> points)
-{
-    FixedContour c;
-    for (const auto& [x, y] : points) {
-        c.push_back(Fixed(x, y));
-    }
-    return c;
-}
 
 class ShapeOutlines : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "gl_test_scenes.h"
+#include "tests/scene3d_gl/gl_test_scenes.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,5 @@
 // GPU copies of meshes and textures follow the data they were made from.
-#include "gl_test_scenes.h"
+#include "tests/scene3d_gl/gl_test_scenes.h"
 
 #include "platform/scene3d/gl/egl_offscreen_context.h"
 #include "platform/scene3d/gl/scene_renderer.h"

@@ -1,5 +1,5 @@
 // Off-screen rendering on Mesa's software renderer: what lands in the picture.
-#include "gl_test_scenes.h"
+#include "tests/scene3d_gl/gl_test_scenes.h"
 
 #include "platform/scene3d/gl/egl_offscreen_context.h"
 #include "platform/scene3d/gl/offscreen_render.h"

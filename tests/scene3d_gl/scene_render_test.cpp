@@ -1,6 +1,6 @@
 // Rendering a scene of the model: what buildRenderList takes from the tree, and the
 // pictures that come out.
-#include "gl_test_scenes.h"
+#include "tests/scene3d_gl/gl_test_scenes.h"
 
 #include "platform/scene3d/camera.h"
 #include "platform/scene3d/gl/egl_offscreen_context.h"

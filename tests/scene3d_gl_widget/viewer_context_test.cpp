@@ -1,6 +1,7 @@
 // The renderer drawing in a QOpenGLWidget's context, as the 3D viewer uses it.
 #include "platform/scene3d/gl/offscreen_render.h"
 #include "platform/scene3d/gl/scene_renderer.h"
+#include "tests/scene3d_gl/gl_test_scenes.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -16,22 +17,12 @@
 namespace orlanda::scene3d {
 namespace {
 
-std::shared_ptr<Mesh> square(float half)
-{
-    auto mesh = std::make_shared<Mesh>();
-    const QVector3D n(0, 0, 1);
-    mesh->vertices = {{{-half, -half, 0}, n, {0, 0}}, {{half, -half, 0}, n, {1, 0}},
-        {{half, half, 0}, n, {1, 1}}, {{-half, half, 0}, n, {0, 1}}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
-}
-
 // Red square over the middle half of the view on a grey background.
 RenderList redSquare()
 {
     RenderList list;
     RenderItem item;
-    item.mesh = square(0.5f);
+    item.mesh = testing::squareMesh(0.5f);
     item.material.material.noLighting = true;
     item.material.material.front.diffuse = {1, 0, 0, 1};
     list.items.push_back(item);
