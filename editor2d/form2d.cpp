@@ -12,9 +12,6 @@
 #include "platform/widgets/navigation_bar.h"
 #include "platform/widgets/ruler.h"
 #include "platform/widgets/spin_edit.h"
-#include "shell/pending_size.h"
-#include "shell/preferences_dialog.h"
-#include "shell/themes.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,12 +23,9 @@
 #include <algorithm>
 #include <cmath>
 
-TForm2d::TForm2d(Form2dHost* host, QWidget* parent) : ProjectWindow(parent), host_(host)
+TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
+    : ProjectWindow(parent), host_(host)
 {
-    if (!host_) {
-        ownHost_ = std::make_unique<MainWindowForm2dHost>(nullptr);
-        host_ = ownHost_.get();
-    }
     setObjectName(QStringLiteral("Form2d"));
     setWindowTitle(QStringLiteral("2D Icon or Cursor Project"));
     resize(872, 696);
@@ -39,8 +33,8 @@ TForm2d::TForm2d(Form2dHost* host, QWidget* parent) : ProjectWindow(parent), hos
 
     // The creation sequence: the order matters, as each step reads what the earlier set.
     GridLayer = nullptr;
-    const int width = std::max(1, PendingWidth);
-    const int height = std::max(1, PendingHeight);
+    const int width = std::max(1, canvasSize.width());
+    const int height = std::max(1, canvasSize.height());
     QImage canvas(width, height, QImage::Format_ARGB32);
     if (canvas.isNull())
         throw UserError(
@@ -84,7 +78,7 @@ ImageViewModel& TForm2d::View()
 
 QColor TForm2d::CanvasColor() const
 {
-    QColor color = host_->CanvasColor();
+    QColor color = host_.Preferences().canvasColor;
     color.setAlpha(255);
     return color;
 }
@@ -151,27 +145,34 @@ void TForm2d::UpdateGrid()
     GridLayer->BringToFront();
     GridLayer->SetVisible(true);
     GridLayer->SetArea(View().BitmapRect());
-    GridLayer->SetColor(host_->GridColor());
+    GridLayer->SetColor(host_.Preferences().gridColor2d);
 }
 
 void TForm2d::ApplyRulerColors()
 {
-    const RulerColors colors = host_->ThemeRulerColors();
+    ApplyRulerColors(host_.CurrentThemeColors());
+}
+
+void TForm2d::ApplyRulerColors(const ThemeColors& theme)
+{
+    RulerColors colors;
+    colors.background = theme.rulerBackground;
+    colors.scale = theme.rulerForeground;
     for (RsRuler* ruler : rulers_)
         ruler->SetColors(colors);
     for (RsRulerCorner* corner : corners_)
         corner->SetColors(colors);
 }
 
-void TForm2d::RefreshTheme(const ThemeColors&)
+void TForm2d::RefreshTheme(const ThemeColors& colors)
 {
-    ApplyRulerColors();
+    ApplyRulerColors(colors);
 }
 
-void TForm2d::ApplyPreferences(const TfrmPref& preferences)
+void TForm2d::ApplyPreferences(const ProjectPreferences& preferences)
 {
     if (GridLayer)
-        GridLayer->SetColor(preferences.GridColor2d());
+        GridLayer->SetColor(preferences.gridColor2d);
     image321_->Invalidate();
 }
 
@@ -211,19 +212,20 @@ void TForm2d::Image321MouseMove(const QPoint& pos)
     rulers_[2]->SetHairLine(pos.x());
     rulers_[1]->SetHairLine(pos.y());
     rulers_[3]->SetHairLine(pos.y());
-    host_->ShowStatusText(QStringLiteral("{X, Y} = [%1, %2]").arg(pos.x()).arg(pos.y()));
+    host_.ShowStatusText(QStringLiteral("{X, Y} = [%1, %2]").arg(pos.x()).arg(pos.y()));
 }
 
 void TForm2d::Image321MouseLeave()
 {
     for (RsRuler* ruler : rulers_)
         ruler->SetHairLine(-1);
-    host_->ShowStatusText(QString());
+    host_.ShowStatusText(QString());
 }
 
 void TForm2d::PaintBackground(QImage& buffer)
 {
-    PaintCheckerboard(buffer, host_->ViewportColorA(), host_->ViewportColorB());
+    const ProjectPreferences preferences = host_.Preferences();
+    PaintCheckerboard(buffer, preferences.viewportColorA, preferences.viewportColorB);
 }
 
 void TForm2d::AttachLayerHandlers()

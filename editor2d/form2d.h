@@ -3,17 +3,16 @@
 //
 // It owns the canvas and its layers (the model of the view Image321), the grid overlay, the
 // preview, the rulers and the controls of the command pages, the tool column and the
-// navigation panels. Creation reads PendingWidth and PendingHeight for the canvas size; the
-// creator sets ProjectWidth and ProjectHeight afterwards.
+// navigation panels. The creator gives the canvas size and sets ProjectWidth and
+// ProjectHeight afterwards; the rest of the studio is reached through the host.
 
-#include "editor2d/form2d_host.h"
 #include "layers2d/layer.h"
 #include "platform/widgets/grid_layer.h"
-#include "shell/project_window.h"
+#include "projects/project_host.h"
+#include "projects/project_window.h"
 
 #include <QImage>
 #include <QPointer>
-#include <memory>
 
 class ImageView;
 class ImageViewModel;
@@ -40,8 +39,8 @@ class RibbonGroup;
 class TForm2d : public ProjectWindow {
     Q_OBJECT
 public:
-    // The host is not owned and must outlive the window; null runs without one (defaults).
-    explicit TForm2d(Form2dHost* host = nullptr, QWidget* parent = nullptr);
+    // The host is not owned and must outlive the window. A canvas side below 1 is taken as 1.
+    TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent = nullptr);
     ~TForm2d() override;
 
     ProjectKind kind() const override { return ProjectKind::Project2D; }
@@ -62,7 +61,9 @@ public:
     // Canvas and visible layers at 1:1 in a new ProjectWidth x ProjectHeight picture.
     QImage RenderComposite();
     void UpdateGrid();
+    // The rulers take the host's present theme, or the theme given.
     void ApplyRulerColors();
+    void ApplyRulerColors(const ThemeColors& theme);
     void LayoutRulers();
     // Resizes canvas and layers as the "Change Resolution" options say, then lays out and
     // refreshes the preview. Throws std::invalid_argument for a size below 1.
@@ -86,7 +87,7 @@ public:
 
     // ProjectWindow
     void RefreshTheme(const ThemeColors& colors) override;
-    void ApplyPreferences(const TfrmPref& preferences) override;
+    void ApplyPreferences(const ProjectPreferences& preferences) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,8 +116,7 @@ private:
     void PaintBackground(QImage& buffer);
     QColor CanvasColor() const;
 
-    Form2dHost* host_;
-    std::unique_ptr<Form2dHost> ownHost_;
+    ProjectHost& host_;
 
     QTabWidget* toolPage_ = nullptr;
     SpinEdit* zoomEdit_ = nullptr;

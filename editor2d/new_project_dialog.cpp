@@ -3,8 +3,6 @@
 #include "editor2d/form2d.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/spin_edit.h"
-#include "shell/main_window.h"
-#include "shell/pending_size.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,7 +40,7 @@ int ProjectSide(double value)
 
 } // namespace
 
-TForm2::TForm2(TForm1& mainWindow, QWidget* parent) : QDialog(parent), main_(mainWindow)
+TForm2::TForm2(ProjectHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("New 2D Project"));
@@ -199,43 +197,37 @@ TForm2d* TForm2::LastProject() const
 
 void TForm2::MakeIconProject()
 {
-    bool fixed = false;
+    // The custom size unless a fixed one is checked.
+    QSize size(ProjectSide(customWidth_->value()), ProjectSide(customHeight_->value()));
     for (int i = 0; i < 6; ++i) {
-        if (sizes_[i]->isChecked()) {
-            PendingWidth = PendingHeight = iconSizes[i];
-            fixed = true;
-            break;
-        }
+        if (sizes_[i]->isChecked())
+            size = QSize(iconSizes[i], iconSizes[i]);
     }
-    if (!fixed && CustomChoice()->isChecked()) {
-        PendingWidth = ProjectSide(customWidth_->value());
-        PendingHeight = ProjectSide(customHeight_->value());
-    }
-    CreateProject(true);
+    CreateProject(size, true);
 }
 
 void TForm2::MakeResolutionProject()
 {
-    PendingWidth = ProjectSide(resWidth_->value());
-    PendingHeight = ProjectSide(resHeight_->value());
-    if (TForm2d* window = CreateProject(false))
+    const QSize size(ProjectSide(resWidth_->value()), ProjectSide(resHeight_->value()));
+    if (TForm2d* window = CreateProject(size, false))
         window->SetZoom(100);
 }
 
-TForm2d* TForm2::CreateProject(bool iconProject)
+TForm2d* TForm2::CreateProject(QSize size, bool iconProject)
 {
-    const int width = PendingWidth;
-    const int height = PendingHeight;
-    ProjectWindow* made = main_.AddProjectPage(ProjectKind::Project2D, [&](ProjectWindow& window) {
-        auto* form = qobject_cast<TForm2d*>(&window);
-        if (!form)
-            return;
-        form->LayoutPreview(width, height,
-                            iconProject ? TForm2d::PreviewRule::IconProject
-                                        : TForm2d::PreviewRule::ResolutionProject);
-        form->ProjectWidth = width;
-        form->ProjectHeight = height;
-    });
+    const int width = size.width();
+    const int height = size.height();
+    ProjectWindow* made =
+        host_.AddProjectPage(ProjectKind::Project2D, size, [&](ProjectWindow& window) {
+            auto* form = qobject_cast<TForm2d*>(&window);
+            if (!form)
+                return;
+            form->LayoutPreview(width, height,
+                                iconProject ? TForm2d::PreviewRule::IconProject
+                                            : TForm2d::PreviewRule::ResolutionProject);
+            form->ProjectWidth = width;
+            form->ProjectHeight = height;
+        });
     lastProject_ = made;
     auto* form = qobject_cast<TForm2d*>(made);
     if (form)

@@ -4,8 +4,8 @@
 // page 1 resolution projects (screen-like sizes, opened at 100 %). Created once at start-up;
 // the main window's "2D Project..." shows it and quick new drives it.
 
-#include "shell/main_window_hooks.h"
-#include "shell/project_window.h"
+#include "projects/new_project_dialog_hook.h"
+#include "projects/project_host.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,13 +17,13 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class SpinEdit;
-class TForm1;
 class TForm2d;
 
 class TForm2 : public QDialog, public NewProjectDialogHook {
     Q_OBJECT
 public:
-    explicit TForm2(TForm1& mainWindow, QWidget* parent = nullptr);
+    // The host makes the project pages and must outlive the dialog.
+    explicit TForm2(ProjectHost& host, QWidget* parent = nullptr);
 
     // NewProjectDialogHook
     void ShowNewProjectDialog() override;
@@ -46,9 +46,9 @@ private:
     void OkClick();
     void MakeIconProject();
     void MakeResolutionProject();
-    TForm2d* CreateProject(bool iconProject);
+    TForm2d* CreateProject(QSize size, bool iconProject);
 
-    TForm1& main_;
+    ProjectHost& host_;
     QTabWidget* pages_ = nullptr;
     QList<QRadioButton*> sizes_;
     SpinEdit* customWidth_ = nullptr;

@@ -121,7 +121,7 @@ QString TForm1::ProjectPageName() const
     return ::ProjectPageName(Settings{}.projectNameFormat, PageCount());
 }
 
-ProjectWindow* TForm1::AddProjectPage(ProjectKind kind,
+ProjectWindow* TForm1::AddProjectPage(ProjectKind kind, QSize canvasSize,
                                       const std::function<void(ProjectWindow&)>& beforeShow)
 {
     const ProjectKindInfo* info = kinds_.find(kind);
@@ -131,7 +131,7 @@ ProjectWindow* TForm1::AddProjectPage(ProjectKind kind,
     QWidget* page = pager_->appendPage(name);
     ProjectWindow* window = nullptr;
     try {
-        window = info->create();
+        window = info->create(canvasSize);
     } catch (...) {
         pager_->freePage(pager_->indexOf(page));
         UpdatePagerVisibility();
@@ -190,13 +190,12 @@ void TForm1::CloseActiveProject()
     if (pager_->count() == 0)
         return;
     ProjectWindow* window = ActiveProject();
-    const QString title = window && window->kind() != ProjectKind::Easy2D ? window->title()
-                                                                          : QString();
-    if (dialogs().message(MessageKind::Confirmation,
-                          QStringLiteral("Do you really would like to close active project \"%1\" ?")
-                              .arg(title),
-                          MessageButtons::YesNo)
-        == DialogAnswer::No)
+    const QString title =
+        window && window->kind() != ProjectKind::Easy2D ? window->title() : QString();
+    if (dialogs().message(
+            MessageKind::Confirmation,
+            QStringLiteral("Do you really would like to close active project \"%1\" ?").arg(title),
+            MessageButtons::YesNo) == DialogAnswer::No)
         return;
     ClosePage(pager_->currentIndex());
 }
@@ -207,8 +206,7 @@ void TForm1::CloseAllProjects()
         return;
     if (dialogs().message(MessageKind::Confirmation,
                           QStringLiteral("Do you really would like to close all projects?"),
-                          MessageButtons::YesNo)
-        == DialogAnswer::No)
+                          MessageButtons::YesNo) == DialogAnswer::No)
         return;
     for (int i = pager_->count() - 1; i >= 0; --i) {
         if (ProjectWindow* window = ProjectAt(i))

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "projects/project_kinds.h"
 #include "shell/main_window_hooks.h"
 #include "shell/preferences_dialog.h"
-#include "shell/project_kinds.h"
 #include "shell/themes.h"
 
 #include <QMainWindow>
@@ -33,10 +33,11 @@ public:
     void ShowStatusText(const QString& text);
     void UpdatePagerVisibility();
     QString ProjectPageName() const;
-    // Creates a window of the kind in a new, active page titled ProjectPageName.
-    // beforeShow runs after the window is placed in its page and titled, before it is shown
-    // (the new-project dialog fixes the project size there). Null when the kind is unknown.
-    ProjectWindow* AddProjectPage(ProjectKind kind,
+    // Creates a window of the kind, with the canvas size for a new project, in a new, active
+    // page titled ProjectPageName. beforeShow runs after the window is placed in its page and
+    // titled, before it is shown (the new-project dialog lays out the preview there). Null
+    // when the kind is unknown.
+    ProjectWindow* AddProjectPage(ProjectKind kind, QSize canvasSize = {},
                                   const std::function<void(ProjectWindow&)>& beforeShow = {});
     ProjectWindow* New3DProject();
     ProjectWindow* NewEasy2DProject();

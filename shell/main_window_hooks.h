@@ -1,19 +1,11 @@
 #pragma once
 
+#include "projects/new_project_dialog_hook.h"
 #include "shell/quick_new.h"
 
 // Narrow hooks through which the main window reaches the shared dialogs and services that
-// other parts of the program build. Each is installed once at start-up.
-
-// The new 2D project dialog.
-class NewProjectDialogHook {
-public:
-    virtual ~NewProjectDialogHook() = default;
-    // "2D Project...": shows the dialog, not modally.
-    virtual void ShowNewProjectDialog() = 0;
-    // Quick new: make the icon page active, choose the size as told and press OK.
-    virtual void QuickNew(const QuickNewSize& size) = 0;
-};
+// other parts of the program build. Each is installed once at start-up; the new-project
+// dialog's hook lives below the shell, with the project windows.
 
 // Opening and saving project files.
 class ProjectFileCommands {

@@ -5,7 +5,8 @@
 #include "platform/system/error_hook.h"
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/spin_edit.h"
-#include "shell/project_window.h"
+#include "projects/project_window.h"
+#include "shell/project_preferences.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -47,8 +48,8 @@ void ensureFolder(const QString& folder)
 } // namespace
 
 TfrmPref::TfrmPref(PreferencesHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       host_(host)
 {
     setObjectName(QStringLiteral("frmPref"));
@@ -123,8 +124,8 @@ QWidget* TfrmPref::buildGeneralPage()
     static const char* names[4] = {"WinLeftEdit", "WinTopEdit", "WinWidthEdit", "WinHeightEdit"};
     for (int i = 0; i < 4; ++i) {
         position_[i] = makePositionBox(QString::fromLatin1(names[i]));
-        positionLayout->addWidget(new QLabel(QString::fromLatin1(captions[i]), position),
-                                  1 + i / 2, (i % 2) * 2);
+        positionLayout->addWidget(new QLabel(QString::fromLatin1(captions[i]), position), 1 + i / 2,
+                                  (i % 2) * 2);
         positionLayout->addWidget(position_[i], 1 + i / 2, (i % 2) * 2 + 1);
     }
     auto* getCurrent = new QPushButton(QStringLiteral("Get Current"), position);
@@ -273,7 +274,8 @@ void TfrmPref::LoadSettings()
         return;
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+        throw UserError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
     const QByteArray data = file.read(SettingsFileMaxBytes + 1);
     Settings settings = CurrentSettings();
     try {
@@ -295,8 +297,9 @@ void TfrmPref::SaveSettings()
 void TfrmPref::ApplySettings()
 {
     appliedCanvasExtColor_ = CanvasExtColor().rgb();
+    const ProjectPreferences preferences = EditorPreferences();
     for (ProjectWindow* window : host_.projectWindows())
-        window->ApplyPreferences(*this);
+        window->ApplyPreferences(preferences);
     if (saveWindow_->isChecked()) {
         host_.setMainWindowRect(QRect(int(position_[0]->value()), int(position_[1]->value()),
                                       int(position_[2]->value()), int(position_[3]->value())));
@@ -311,6 +314,13 @@ void TfrmPref::LoadAndApplySettings()
     } catch (...) {
         ShowApplicationError(std::current_exception());
     }
+}
+
+ProjectPreferences TfrmPref::EditorPreferences() const
+{
+    ProjectPreferences preferences = ProjectPreferencesFrom(CurrentSettings());
+    preferences.canvasColor = QColor::fromRgb(appliedCanvasExtColor_);
+    return preferences;
 }
 
 void TfrmPref::TakeSnapshot()

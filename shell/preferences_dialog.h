@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projects/project_preferences.h"
 #include "shell/settings.h"
 
 #include <QDialog>
@@ -48,6 +49,10 @@ public:
 
     Settings CurrentSettings() const;
     void SetControls(const Settings& settings);
+
+    // The current values as the project windows take them, with the canvas colour as last
+    // applied.
+    ProjectPreferences EditorPreferences() const;
 
     // Typed access to the current values.
     QString ProjectNameFormat() const;

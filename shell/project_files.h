@@ -1,7 +1,7 @@
 #pragma once
 
+#include "projects/project_window.h"
 #include "shell/main_window_hooks.h"
-#include "shell/project_window.h"
 
 #include <QObject>
 #include <QString>

@@ -1,20 +1,10 @@
 #pragma once
 
+#include "projects/new_project_dialog_hook.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// What a quick-new menu item asks of the new-project dialog.
-struct QuickNewSize {
-    enum class Choice {
-        FixedSize,  // check the "<n>x<n>" choice of the icon page
-        CustomSize, // check "Custom" with width and height n
-        Unchanged   // leave the page as it is
-    };
-    int size = 0;
-    Choice choice = Choice::Unchanged;
-    bool operator==(const QuickNewSize&) const = default;
-};
 
 // The quick-new menu's captions, in menu order.
 const QStringList& QuickNewCaptions();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/theme_colors.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -15,14 +17,6 @@ enum class ColorTheme {
     tsOffice2007Silver,
     tsWhidbey,
     tsWindowsXP
-};
-
-// The colours of one theme that windows use beyond the palette.
-struct ThemeColors {
-    QColor ribbonTop, ribbonBottom; // ribbon background gradient
-    QColor accent, accentText;      // application button
-    QColor rulerBackground, rulerForeground;
-    QColor panel; // group and status panels
 };
 
 struct ThemeEntry {

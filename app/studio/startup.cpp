@@ -1,6 +1,6 @@
 #include "app/studio/startup.h"
 
-#include "editor2d/project_kind_2d.h"
+#include "app/studio/project_kind_2d.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
 #include "shell/preferences_dialog.h"

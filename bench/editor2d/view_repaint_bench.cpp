@@ -4,12 +4,12 @@
 //    grid rendered into the view's buffer;
 //  - MouseMove: a mouse move over the view of a 2D window, with its hair lines and status
 //    text and the repaints Qt runs for them, which must not render the layers again.
+#include "app/studio/main_window_project_host.h"
 #include "bench/support/sample_projects.h"
 #include "editor2d/form2d.h"
 #include "platform/widgets/checkerboard.h"
 #include "platform/widgets/grid_layer.h"
 #include "platform/widgets/image_view.h"
-#include "shell/pending_size.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,8 +50,8 @@ void Repaint(benchmark::State& state)
 
 void MouseMove(benchmark::State& state)
 {
-    PendingWidth = PendingHeight = 256;
-    TForm2d form;
+    MainWindowProjectHost host(nullptr);
+    TForm2d form(host, QSize(256, 256));
     form.ProjectWidth = form.ProjectHeight = 256;
     BuildTwentyLayerProject(form.View());
     form.resize(1000 + 201 + 73 + 66 + 10, 800 + 89 + 66 + 10);

@@ -3,9 +3,9 @@
 // the new-project dialog), plus a 3D kind made of test windows, with scripted dialogs and a
 // private settings folder.
 
+#include "app/studio/project_kind_2d.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
-#include "editor2d/project_kind_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/navigation_bar.h"
@@ -30,12 +30,13 @@ protected:
         window.setPreferences(prefs);
         prefs->LoadAndApplySettings();
         Register2DProjectKind(window);
-        window.ProjectKinds().add({ProjectKind::Project3D,
-                                   QStringLiteral(".o3d"),
-                                   QStringLiteral("Orlanda 3D Project|*.o3d"),
-                                   [] { return new TestProjectWindow(ProjectKind::Project3D); },
-                                   {},
-                                   {}});
+        window.ProjectKinds().add(
+            {ProjectKind::Project3D,
+             QStringLiteral(".o3d"),
+             QStringLiteral("Orlanda 3D Project|*.o3d"),
+             [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
+             {},
+             {}});
         dialog = CreateNewProjectDialog(window);
         window.show();
     }

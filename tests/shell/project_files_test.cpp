@@ -17,11 +17,12 @@ class ProjectFileDispatchTest : public ::testing::Test {
 protected:
     ProjectFileDispatchTest()
     {
-        window.ProjectKinds().add({ProjectKind::Project3D, QStringLiteral(".o3d"),
-                                   QStringLiteral("Orlanda 3D Project|*.o3d"),
-                                   [] { return new TestProjectWindow(ProjectKind::Project3D); },
-                                   [this](ProjectWindow&, const QString& file) { loaded << file; },
-                                   [this](ProjectWindow&, const QString& file) { saved << file; }});
+        window.ProjectKinds().add(
+            {ProjectKind::Project3D, QStringLiteral(".o3d"),
+             QStringLiteral("Orlanda 3D Project|*.o3d"),
+             [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
+             [this](ProjectWindow&, const QString& file) { loaded << file; },
+             [this](ProjectWindow&, const QString& file) { saved << file; }});
         ProjectFileDispatch::Of(window);
     }
     void run(const char* action) { window.Action(QString::fromLatin1(action))->trigger(); }
@@ -55,7 +56,7 @@ TEST_F(ProjectFileDispatchTest, KindWithoutAFileIsNotSaved)
     window.ProjectKinds().add({ProjectKind::Easy2D,
                                {},
                                {},
-                               [] { return new TestProjectWindow(ProjectKind::Easy2D); },
+                               [](QSize) { return new TestProjectWindow(ProjectKind::Easy2D); },
                                {},
                                {}});
     window.NewEasy2DProject();
@@ -70,7 +71,7 @@ TEST_F(ProjectFileDispatchTest, ReaderFailureGoesToTheErrorBox)
         {ProjectKind::Project3D,
          QStringLiteral(".o3d"),
          QStringLiteral("Orlanda 3D Project|*.o3d"),
-         [] { return new TestProjectWindow(ProjectKind::Project3D); },
+         [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
          [](ProjectWindow&, const QString&) { throw UserError(QStringLiteral("Broken scene.")); },
          {}});
     dialogs.answerFile(QStringLiteral("/x/bad.o3d"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/project_kinds.h"
-#include "shell/project_window.h"
-#include "shell/themes.h"
+#include "projects/project_kinds.h"
+#include "projects/project_window.h"
+#include "projects/theme_colors.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ public:
     void DeleteCommand() override { ++deletes; }
     void DuplicateCommand() override { ++duplicates; }
     void RefreshTheme(const ThemeColors& colors) override { rulerColors << colors.rulerBackground; }
-    void ApplyPreferences(const TfrmPref&) override { ++preferenceApplies; }
+    void ApplyPreferences(const ProjectPreferences&) override { ++preferenceApplies; }
 
     int deletes = 0;
     int duplicates = 0;
@@ -28,5 +28,5 @@ private:
 inline void RegisterTestKinds(ProjectKindRegistry& registry)
 {
     for (ProjectKind kind : {ProjectKind::Project2D, ProjectKind::Project3D, ProjectKind::Easy2D})
-        registry.add({kind, {}, {}, [kind] { return new TestProjectWindow(kind); }, {}, {}});
+        registry.add({kind, {}, {}, [kind](QSize) { return new TestProjectWindow(kind); }, {}, {}});
 }

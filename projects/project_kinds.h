@@ -1,18 +1,20 @@
 #pragma once
 
-#include "shell/project_window.h"
+#include "projects/project_window.h"
 
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <vector>
 
-// How the main window makes, opens and saves one kind of project. The editors register
-// their kind at start-up; the shell itself knows none of them.
+// How the main window makes, opens and saves one kind of project. The studio registers the
+// kinds at start-up; the shell itself knows none of them.
 struct ProjectKindInfo {
     ProjectKind kind;
     QString extension; // with the dot, lower case: ".o2d"; empty when not saved as a file
     QString filter;    // file dialog filter: "Orlanda 2D Project|*.o2d"
-    std::function<ProjectWindow*()> create;
+    // Makes a window for a new project whose canvas has the size (ignored by kinds without).
+    std::function<ProjectWindow*(QSize canvasSize)> create;
     std::function<void(ProjectWindow&, const QString& fileName)> load;
     std::function<void(ProjectWindow&, const QString& fileName)> save;
 };

@@ -1,5 +1,6 @@
-#include "editor2d/project_kind_2d.h"
+#include "app/studio/project_kind_2d.h"
 
+#include "app/studio/main_window_project_host.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
 #include "layers2d/project_file_2d.h"
@@ -7,13 +8,11 @@
 #include "platform/system/dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "shell/main_window.h"
-#include "shell/pending_size.h"
 #include "shell/project_files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <memory>
 
 namespace {
 
@@ -33,8 +32,7 @@ TForm2d* NewProjectForOpen(TForm1& main)
     main.QuickNew(QStringLiteral("32x32"));
     QCoreApplication::processEvents();
     if (main.PageCount() == pages) {
-        PendingWidth = PendingHeight = 32;
-        main.AddProjectPage(ProjectKind::Project2D, [](ProjectWindow& window) {
+        main.AddProjectPage(ProjectKind::Project2D, QSize(32, 32), [](ProjectWindow& window) {
             TForm2d& form = Form2dOf(window);
             form.ProjectWidth = form.ProjectHeight = 32;
         });
@@ -56,13 +54,15 @@ Project2DFileFunctions StandardProject2DFiles()
 
 void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
 {
-    // The windows share one host; it lives as long as the main window.
-    auto host = std::make_shared<MainWindowForm2dHost>(&mainWindow);
+    // The windows share the main window's host, which lives as long as the main window.
+    ProjectHost* host = &MainWindowProjectHost::Of(mainWindow);
     ProjectKindInfo info;
     info.kind = ProjectKind::Project2D;
     info.extension = QStringLiteral(".o2d");
     info.filter = QStringLiteral("Orlanda 2D Project|*.o2d");
-    info.create = [host]() -> ProjectWindow* { return new TForm2d(host.get()); };
+    info.create = [host](QSize canvasSize) -> ProjectWindow* {
+        return new TForm2d(*host, canvasSize);
+    };
     info.load = [files](ProjectWindow& window, const QString& fileName) {
         files.load(Form2dOf(window).View(), fileName);
     };
@@ -78,7 +78,7 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
 
 TForm2* CreateNewProjectDialog(TForm1& mainWindow)
 {
-    auto* dialog = new TForm2(mainWindow, &mainWindow);
+    auto* dialog = new TForm2(MainWindowProjectHost::Of(mainWindow), &mainWindow);
     mainWindow.setNewProjectDialog(dialog);
     return dialog;
 }

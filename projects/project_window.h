@@ -1,16 +1,17 @@
 #pragma once
 
+#include "projects/project_preferences.h"
+#include "projects/theme_colors.h"
+
 #include <QString>
 #include <QWidget>
-
-class TfrmPref;
-struct ThemeColors;
 
 enum class ProjectKind { Project2D, Project3D, Easy2D };
 
 // What the main window needs from a project window (2D, 3D or Easy 2D). The main window
 // puts it into a page of its pager, borderless and filling the page, and frees it with the
-// page. Its window title is the project title shown in the close confirmation.
+// page. Its window title is the project title shown in the close confirmation. The windows
+// reach the main window only through a ProjectHost.
 class ProjectWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
     // The colour theme changed (rulers, 3D styling).
     virtual void RefreshTheme(const ThemeColors&) {}
     // The preferences' OK applied the settings (grid colours, 3D viewer settings).
-    virtual void ApplyPreferences(const TfrmPref&) {}
+    virtual void ApplyPreferences(const ProjectPreferences&) {}
 
 private:
     QString fileName_;

@@ -1,6 +1,7 @@
 #pragma once
-// How the studio makes, opens and saves 2D projects: the 2D entry of the main window's
-// project-kind registry, the opener of ".o2d" files and the new-project dialog.
+// Where the 2D kind meets the shell: the 2D entry of the main window's project-kind registry,
+// the opener of ".o2d" files and the new-project dialog, all reaching the main window
+// through its MainWindowProjectHost.
 
 #include <QString>
 #include <QStringList>

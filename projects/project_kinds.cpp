@@ -1,4 +1,4 @@
-#include "shell/project_kinds.h"
+#include "projects/project_kinds.h"
 
 #include <QFileInfo>
 
@@ -29,8 +29,8 @@ const ProjectKindInfo* ProjectKindRegistry::findForFile(const QString& fileName)
         return nullptr;
     const QString extension = QLatin1Char('.') + suffix;
     for (const ProjectKindInfo& info : kinds_) {
-        if (!info.extension.isEmpty()
-            && info.extension.compare(extension, Qt::CaseInsensitive) == 0)
+        if (!info.extension.isEmpty() &&
+            info.extension.compare(extension, Qt::CaseInsensitive) == 0)
             return &info;
     }
     return nullptr;

@@ -1,4 +1,0 @@
-#include "shell/pending_size.h"
-
-int PendingWidth = 48;
-int PendingHeight = 48;
