@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -128,20 +129,26 @@ ProjectWindow* TForm1::AddProjectPage(ProjectKind kind, QSize canvasSize,
     if (!info || !info->create)
         return nullptr;
     const QString name = ProjectPageName();
-    QWidget* page = pager_->appendPage(name);
-    ProjectWindow* window = nullptr;
+    const QPointer<QWidget> page = pager_->appendPage(name);
+    QPointer<ProjectWindow> window;
     try {
         window = info->create(canvasSize);
+        window->setWindowFlags(Qt::Widget);
+        pager_->setPageContent(page, window);
+        window->setTitle(name);
+        if (beforeShow)
+            beforeShow(*window);
     } catch (...) {
-        pager_->freePage(pager_->indexOf(page));
+        // No half-made project stays behind; the page takes its window with it.
+        if (window && !window->parent())
+            delete window.data();
+        if (page)
+            pager_->freePage(pager_->indexOf(page));
         UpdatePagerVisibility();
         throw;
     }
-    window->setWindowFlags(Qt::Widget);
-    pager_->setPageContent(page, window);
-    window->setTitle(name);
-    if (beforeShow)
-        beforeShow(*window);
+    if (!window || !page)
+        return nullptr; // closed while it was being set up
     window->show();
     UpdatePagerVisibility();
     pager_->setCurrentWidget(page);

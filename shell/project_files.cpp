@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -133,11 +134,19 @@ void ProjectFileDispatch::Open(const QString& fileName)
 void ProjectFileDispatch::OpenInNewPage(ProjectKind kind, const QString& fileName)
 {
     const ProjectKindInfo* info = main_.ProjectKinds().find(kind);
-    ProjectWindow* window = main_.AddProjectPage(kind);
-    if (!window || !info->load)
+    if (!info || !info->load)
+        return;
+    // Events run before the file is read may close the page, or register kinds anew.
+    const auto load = info->load;
+    QPointer<ProjectWindow> window = main_.AddProjectPage(kind);
+    if (!window)
         return;
     QCoreApplication::processEvents();
-    info->load(*window, fileName);
+    if (!window)
+        return;
+    load(*window, fileName);
+    if (!window)
+        return;
     const int page = main_.Pager()->indexOf(window->parentWidget());
     main_.SetPageTitle(page, QFileInfo(fileName).fileName());
     window->setProjectFileName(fileName);

@@ -1,4 +1,5 @@
 #include "platform/system/app_folders.h"
+#include "platform/system/error_hook.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
@@ -13,9 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -111,21 +112,54 @@ TEST_F(MainWindowTest, PagerShowsWhileProjectsAreOpen)
     EXPECT_TRUE(watched.isNull()); // freed with its page
 }
 
+TEST_F(MainWindowTest, FailedSetUpLeavesNoPageOrWindowBehind)
+{
+    // The window's creation or the creator's set-up step fails; with no page open and with
+    // one, nothing of the new project stays, and the page open before is active again.
+    window.ProjectKinds().add(
+        {ProjectKind::Easy2D,
+         {},
+         {},
+         [](QSize) -> ProjectWindow* { throw UserError(QStringLiteral("No window.")); },
+         {},
+         {}});
+    QPointer<ProjectWindow> made;
+    int setUps = 0;
+    const auto failingSetUp = [&](ProjectWindow& w) {
+        made = &w;
+        ++setUps;
+        throw UserError(QStringLiteral("No canvas."));
+    };
+    for (bool pageOpenBefore : {false, true}) {
+        SCOPED_TRACE(pageOpenBefore ? "one page open" : "no page open");
+        TestProjectWindow* before = pageOpenBefore ? add() : nullptr;
+        const QStringList tabsBefore = tabTexts();
+        EXPECT_THROW(window.AddProjectPage(ProjectKind::Easy2D), UserError);
+        EXPECT_EQ(tabTexts(), tabsBefore);
+        EXPECT_THROW(window.AddProjectPage(ProjectKind::Project2D, {}, failingSetUp), UserError);
+        EXPECT_EQ(setUps, pageOpenBefore ? 2 : 1);
+        EXPECT_TRUE(made.isNull()); // freed
+        EXPECT_EQ(tabTexts(), tabsBefore);
+        EXPECT_EQ(window.ActiveProject(), before);
+        EXPECT_EQ(pager()->isVisible(), pageOpenBefore);
+    }
+}
+
 TEST_F(MainWindowTest, NewPagesAreNamedAfterTheOpenCount)
 {
     add();
     add();
     TestProjectWindow* third = add(ProjectKind::Project3D);
-    EXPECT_EQ(tabTexts(), (QStringList{"2d or 3d project 1", "2d or 3d project 2",
-                                       "2d or 3d project 3"}));
+    EXPECT_EQ(tabTexts(),
+              (QStringList{"2d or 3d project 1", "2d or 3d project 2", "2d or 3d project 3"}));
     EXPECT_EQ(third->title(), QStringLiteral("2d or 3d project 3"));
     EXPECT_EQ(pager()->currentIndex(), 2);
 
     dialogs.answer(DialogAnswer::No);
     window.CloseActiveProject();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
-                                   "Do you really would like to close active project "
-                                   "\"2d or 3d project 3\" ?")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Do you really would like to close active project "
+                                         "\"2d or 3d project 3\" ?")});
     EXPECT_EQ(pager()->count(), 3);
 }
 
@@ -134,8 +168,8 @@ TEST_F(MainWindowTest, EasyProjectsCloseWithAnEmptyTitle)
     add(ProjectKind::Easy2D);
     dialogs.answer(DialogAnswer::Yes);
     window.CloseActiveProject();
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Do you really would like to close active project \"\" ?")});
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                   "Do you really would like to close active project \"\" ?")});
     EXPECT_EQ(pager()->count(), 0);
 }
 
@@ -202,8 +236,9 @@ TEST_F(MainWindowTest, EditPageTitleInsistsOnAName)
     answerName(QString());
     answerName(QStringLiteral("Cursor set"));
     window.EditPageTitle();
-    EXPECT_EQ(dialogs.texts(),
-              (QStringList{"Name", "Text Field is Clear.Please, enter the name of project.", "Name"}));
+    EXPECT_EQ(
+        dialogs.texts(),
+        (QStringList{"Name", "Text Field is Clear.Please, enter the name of project.", "Name"}));
     EXPECT_EQ(pager()->tabText(1), QStringLiteral("Cursor set"));
     EXPECT_EQ(second->title(), QStringLiteral("Cursor set"));
 
@@ -275,8 +310,8 @@ TEST_F(MainWindowTest, ApplicationMenuItems)
     QStringList newCaptions;
     for (QAction* item : menu->items()[0]->menu()->actions())
         newCaptions << item->text();
-    EXPECT_EQ(newCaptions, (QStringList{"2D Project...", "Easy 2D Project", "3D Project",
-                                        "Quick New Project"}));
+    EXPECT_EQ(newCaptions,
+              (QStringList{"2D Project...", "Easy 2D Project", "3D Project", "Quick New Project"}));
     EXPECT_FALSE(action("actAddEasy2D")->isEnabled());
     EXPECT_FALSE(action("actAddEasy2D")->isVisible());
     EXPECT_EQ(menu->rightTitle(), QStringLiteral("Open document type"));
@@ -324,15 +359,18 @@ TEST_F(MainWindowTest, ThemesAreDistinctAndReadable)
         auto contrast = [](const QColor& a, const QColor& b) {
             return std::abs(a.lightness() - b.lightness());
         };
-        EXPECT_GE(contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)), 100)
+        EXPECT_GE(contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)),
+                  100)
             << entry.id;
         EXPECT_GE(contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)), 100)
             << entry.id;
-        EXPECT_GE(contrast(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)),
-                  60)
+        EXPECT_GE(
+            contrast(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)),
+            60)
             << entry.id;
         EXPECT_GE(contrast(colors.rulerForeground, colors.rulerBackground), 100) << entry.id;
-        EXPECT_GE(contrast(palette.color(QPalette::ButtonText), colors.ribbonBottom), 90) << entry.id;
+        EXPECT_GE(contrast(palette.color(QPalette::ButtonText), colors.ribbonBottom), 90)
+            << entry.id;
         EXPECT_FALSE(windows.contains(palette.color(QPalette::Window))) << entry.id;
         windows << palette.color(QPalette::Window);
     }

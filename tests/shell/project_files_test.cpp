@@ -51,6 +51,28 @@ TEST_F(ProjectFileDispatchTest, OpensIntoANewPageNamedAfterTheFile)
               QStringLiteral("3D Scene saved -> /somewhere/Scene.O3D"));
 }
 
+TEST_F(ProjectFileDispatchTest, PageClosedBeforeTheFileIsReadIsLeftAlone)
+{
+    // The new page is closed by an event that runs before the file is read.
+    window.ProjectKinds().add({ProjectKind::Project3D,
+                               QStringLiteral(".o3d"),
+                               QStringLiteral("Orlanda 3D Project|*.o3d"),
+                               [this](QSize) {
+                                   QMetaObject::invokeMethod(
+                                       &window,
+                                       [this] { window.ClosePage(window.PageCount() - 1); },
+                                       Qt::QueuedConnection);
+                                   return new TestProjectWindow(ProjectKind::Project3D);
+                               },
+                               [this](ProjectWindow&, const QString& file) { loaded << file; },
+                               {}});
+    dialogs.answerFile(QStringLiteral("/somewhere/Scene.o3d"));
+    run("actOpen3d");
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(window.PageCount(), 0);
+    EXPECT_EQ(dialogs.shown().size(), 1u); // the file dialog only, no error
+}
+
 TEST_F(ProjectFileDispatchTest, KindWithoutAFileIsNotSaved)
 {
     window.ProjectKinds().add({ProjectKind::Easy2D,
