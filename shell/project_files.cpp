@@ -174,7 +174,8 @@ void ProjectFileDispatch::SaveProject()
 
 void ProjectFileDispatch::SaveProjectAs()
 {
-    ProjectWindow* window = main_.ActiveProject();
+    // The file dialogs run events of their own.
+    const QPointer<ProjectWindow> window = main_.ActiveProject();
     if (!window) {
         dialogs().inform(noProjectText);
         return;
@@ -187,14 +188,20 @@ void ProjectFileDispatch::SaveProjectAs()
     request.filter = info->filter;
     request.filterIndex = 1;
     request.promptOverwrite = true;
-    const std::optional<FileDialogResult> chosen = dialogs().saveFile(request);
-    if (!chosen || chosen->fileName.isEmpty())
-        return;
-    Guarded([&] {
-        if (!ConfirmReplacingExtendedName(chosen->fileName, info->extension))
+    for (;;) {
+        const std::optional<FileDialogResult> chosen = dialogs().saveFile(request);
+        if (!chosen || chosen->fileName.isEmpty())
             return;
-        SaveActive(*window, chosen->fileName);
-    });
+        // No to replacing the file the writer would write goes back to the file dialog, so
+        // that another name can be chosen, as the dialog's own question does.
+        if (!ConfirmReplacingExtendedName(chosen->fileName, info->extension)) {
+            request.fileName = chosen->fileName;
+            continue;
+        }
+        if (window)
+            Guarded([&] { SaveActive(*window, chosen->fileName); });
+        return;
+    }
 }
 
 bool ProjectFileDispatch::ConfirmReplacingExtendedName(const QString& chosen,

@@ -70,16 +70,45 @@ TEST_F(ProjectFilesTest, SaveAsAsksBeforeReplacingTheFileWithTheAddedExtension)
     existing.write("keep");
     existing.close();
 
+    // No goes back to the file dialog, which offers the name again; another name is saved.
     TForm2d* form = quickNew(QStringLiteral("32x32"));
+    const QString moon = path(QStringLiteral("moon.o2d"));
     dialogs.answerFile(star);
     dialogs.answer(DialogAnswer::No);
+    dialogs.answerFile(moon);
     run("actSaveToFile");
-    ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("star.o2d")));
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(
+        dialogs.texts()[1],
+        QStringLiteral("The file \"%1.o2d\" already exists. Do you want to replace it?").arg(star));
+    EXPECT_EQ(dialogs.shown()[2].kind, ScriptedDialogService::Kind::SaveFile);
+    EXPECT_EQ(dialogs.shown()[2].fileRequest.fileName, star);
     QFile kept(star + QStringLiteral(".o2d"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep"));
-    EXPECT_TRUE(form->ProjectFileName().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(moon));
+    EXPECT_EQ(form->ProjectFileName(), moon);
+
+    // No, then cancelling the file dialog, saves nothing.
+    dialogs.clear();
+    dialogs.answerFile(star);
+    dialogs.answer(DialogAnswer::No);
+    dialogs.cancelFile();
+    run("actSaveToFile");
+    EXPECT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(form->ProjectFileName(), moon);
+    kept.seek(0);
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+
+    // Yes replaces it.
+    dialogs.clear();
+    dialogs.answerFile(star);
+    dialogs.answer(DialogAnswer::Yes);
+    run("actSaveToFile");
+    EXPECT_EQ(form->ProjectFileName(), star);
+    kept.close();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_NE(kept.readAll(), QByteArray("keep"));
 }
 
 TEST_F(ProjectFilesTest, OpenReadsTheFileIntoANewTab)
