@@ -7,9 +7,7 @@
 int main(int argc, char** argv)
 {
     OrlandaApplication app(argc, argv);
-    OrlandaApplication::setApplicationName(QStringLiteral("Orlanda3D"));
-    OrlandaApplication::setApplicationDisplayName(QStringLiteral("Orlanda 3D"));
-    OrlandaApplication::setApplicationVersion(QStringLiteral(ORLANDA_VERSION));
+    SetApplicationIdentity();
     const std::unique_ptr<TForm1> mainWindow = StartStudio();
     mainWindow->show();
     return app.exec();

@@ -1,9 +1,12 @@
 #include "app/studio/startup.h"
 
 #include "app/studio/project_kind_2d.h"
+#include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
 #include "shell/preferences_dialog.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -20,6 +23,14 @@ void createAbout(TForm1& mainWindow)
 }
 
 } // namespace
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orlanda3D"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORLANDA_VERSION));
+    // No display name: on X11 and Wayland Qt appends it to every window title.
+    SetMessageBoxTitle(QStringLiteral("Orlanda 3D"));
+}
 
 const std::vector<SharedDialogCreator>& SharedDialogCreators()
 {

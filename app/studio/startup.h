@@ -5,6 +5,10 @@
 
 class TForm1;
 
+// Names the program: "Orlanda3D" for its folders, its version, and "Orlanda 3D" as the
+// caption of message boxes. Window titles stay exactly as each window sets them.
+void SetApplicationIdentity();
+
 // Creates one shared dialog owned by the main window and plugs it into the window's hooks.
 using SharedDialogCreator = void (*)(TForm1& mainWindow);
 

@@ -73,13 +73,24 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& request,
     return result;
 }
 
+QString& messageBoxTitle()
+{
+    static QString title;
+    return title;
+}
+
 } // namespace
 
-DialogAnswer QtDialogService::message(MessageKind kind, const QString& text,
-                                      MessageButtons buttons)
+void SetMessageBoxTitle(const QString& title)
 {
-    QMessageBox box(iconFor(kind), QApplication::applicationDisplayName(), text,
-                    buttonsFor(buttons), dialogParent());
+    messageBoxTitle() = title;
+}
+
+DialogAnswer QtDialogService::message(MessageKind kind, const QString& text, MessageButtons buttons)
+{
+    const QString title =
+        messageBoxTitle().isEmpty() ? QApplication::applicationName() : messageBoxTitle();
+    QMessageBox box(iconFor(kind), title, text, buttonsFor(buttons), dialogParent());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return DialogAnswer::Yes;
@@ -131,10 +142,16 @@ void LabelColorDialog(QColorDialog& dialog)
 {
     // Qt's picker is HSV, so its value label stays as it is.
     static const std::pair<const char*, const char*> labels[] = {
-        {"&Basic colors", "Basic Colors:"}, {"&Custom colors", "Custom Colors:"},
+        {"&Basic colors", "Basic Colors:"},
+        {"&Custom colors", "Custom Colors:"},
         {"&Add to Custom Colors", "Add to Custom Colors"},
-        {"Hu&e:", "Hue:"}, {"&Sat:", "Sat:"}, {"&Red:", "Red:"}, {"&Green:", "Green:"},
-        {"Bl&ue:", "Blue:"}, {"OK", "OK"}, {"Cancel", "Cancel"}};
+        {"Hu&e:", "Hue:"},
+        {"&Sat:", "Sat:"},
+        {"&Red:", "Red:"},
+        {"&Green:", "Green:"},
+        {"Bl&ue:", "Blue:"},
+        {"OK", "OK"},
+        {"Cancel", "Cancel"}};
     dialog.setWindowTitle(QStringLiteral("Colors"));
     auto relabel = [](auto* widget) {
         for (const auto& [qtText, ours] : labels) {

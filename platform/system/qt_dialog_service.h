@@ -16,5 +16,8 @@ public:
     int runDialog(QDialog& dialog) override;
 };
 
+// The caption of every message box; the application's name until set.
+void SetMessageBoxTitle(const QString& title);
+
 // Gives the colour picker the fixed English labels every picker of the program shows.
 void LabelColorDialog(QColorDialog& dialog);
