@@ -186,7 +186,7 @@ void TForm1::ClosePage(int index)
 
 void TForm1::SetPageTitle(int index, const QString& title)
 {
-    pager_->setTabText(index, title);
+    pager_->setPageCaption(index, title);
     if (ProjectWindow* window = ProjectAt(index))
         window->setTitle(title);
     pager_->update();

@@ -5,13 +5,46 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// A tab bar whose tabs keep enough of their caption to be told apart: Qt's own minimum leaves
+// two characters, which makes "2d or 3d project 1" and "... 2" look the same.
+class ProjectTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize minimumTabSizeHint(int index) const override
+    {
+        QSize hint = QTabBar::minimumTabSizeHint(index);
+        const QString text = tabText(index);
+        const int full = tabSizeHint(index).width();
+        const int keep = ProjectPager::MinimumVisibleCharacters;
+        if (text.size() <= keep)
+            return {full, hint.height()};
+        // Qt measures its minimum with one character each side of "..."; widen it by what
+        // the kept characters need beyond that.
+        const QFontMetrics metrics = fontMetrics();
+        const QString shortest = text.left(1) + QStringLiteral("...") + text.right(1);
+        const QString kept = text.left(keep / 2) + QChar(0x2026) + text.right(keep - keep / 2);
+        const int extra = metrics.horizontalAdvance(kept) - metrics.horizontalAdvance(shortest);
+        hint.setWidth(std::min(full, hint.width() + std::max(0, extra)));
+        return hint;
+    }
+};
+
+} // namespace
 
 ProjectPager::ProjectPager(QWidget* parent) : QTabWidget(parent)
 {
+    setTabBar(new ProjectTabBar(this));
     setTabsClosable(true);
     setMovable(true);
     setDocumentMode(true);
-    setElideMode(Qt::ElideRight);
+    setElideMode(Qt::ElideMiddle);
+    setUsesScrollButtons(true);
     listButton_ = new QToolButton(this);
     listButton_->setObjectName(QStringLiteral("PageListButton"));
     listButton_->setArrowType(Qt::DownArrow);
@@ -29,8 +62,14 @@ QWidget* ProjectPager::appendPage(const QString& caption)
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    addTab(page, caption);
+    setTabToolTip(addTab(page, caption), caption);
     return page;
+}
+
+void ProjectPager::setPageCaption(int index, const QString& caption)
+{
+    setTabText(index, caption);
+    setTabToolTip(index, caption);
 }
 
 void ProjectPager::setPageContent(QWidget* page, QWidget* content)

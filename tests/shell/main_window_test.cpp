@@ -240,6 +240,7 @@ TEST_F(MainWindowTest, EditPageTitleInsistsOnAName)
         dialogs.texts(),
         (QStringList{"Name", "Text Field is Clear.Please, enter the name of project.", "Name"}));
     EXPECT_EQ(pager()->tabText(1), QStringLiteral("Cursor set"));
+    EXPECT_EQ(pager()->tabToolTip(1), QStringLiteral("Cursor set"));
     EXPECT_EQ(second->title(), QStringLiteral("Cursor set"));
 
     answerName(QStringLiteral("Ignored"), false);

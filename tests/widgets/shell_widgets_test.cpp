@@ -106,6 +106,35 @@ TEST(ProjectPager, PageListFollowsMovedTabs)
     EXPECT_EQ(pager.tabText(pager.currentIndex()), QStringLiteral("B"));
 }
 
+TEST(ProjectPager, ManyTabsScrollRatherThanShrinkToStubs)
+{
+    ProjectPager pager;
+    pager.resize(500, 200);
+    pager.show();
+    QStringList names;
+    for (int i = 1; i <= 12; ++i) {
+        names << QStringLiteral("2d or 3d project %1").arg(i);
+        pager.setPageContent(pager.appendPage(names.last()), new QLabel);
+    }
+    names[4] = QStringLiteral("a renamed project with a long name.o2d");
+    pager.setPageCaption(4, names[4]);
+    QCoreApplication::processEvents();
+
+    QTabBar* bar = pager.tabBar();
+    // Room for about a dozen characters, whatever the font.
+    const int dozen = bar->fontMetrics().horizontalAdvance(QStringLiteral("2d or…ject 1"));
+    for (int i = 0; i < pager.count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pager.tabText(i), names[i]);
+        EXPECT_EQ(pager.tabToolTip(i), names[i]);
+        EXPECT_GE(bar->tabRect(i).width(), dozen);
+    }
+    int scrollButtons = 0;
+    for (QToolButton* button : bar->findChildren<QToolButton*>())
+        scrollButtons += button->isVisible() ? 1 : 0;
+    EXPECT_EQ(scrollButtons, 2);
+}
+
 TEST(PanelStatusBar, SixPanelsWithClockDateAndLocks)
 {
     PanelStatusBar bar;
