@@ -1,10 +1,19 @@
-// The 2D project window: creation, zoom, grid, rulers and the status text.
+// The 2D project window: creation and the wiring of its parts, zoom, grid, rulers, status
+// text, preview and the change of size.
 #include "editor2d/form2d.h"
 
+#include "editor2d/command_pages.h"
+#include "editor2d/layer_list_panel.h"
+#include "editor2d/layer_property_binder.h"
+#include "editor2d/navigation_panels.h"
 #include "editor2d/preview_panel.h"
+#include "editor2d/selection_frame.h"
+#include "editor2d/tool_controller.h"
 #include "layers2d/layer.h"
+#include "layers2d/layer_operations.h"
 #include "layers2d/paint_handlers.h"
-#include "platform/graphics2d/custom_layer.h"
+#include "layers2d/project_2d.h"
+#include "layers2d/project_composite.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/checkerboard.h"
 #include "platform/widgets/grid_layer.h"
@@ -13,18 +22,21 @@
 #include "platform/widgets/ruler.h"
 #include "platform/widgets/spin_edit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
-    : ProjectWindow(parent), host_(host)
+    : ProjectWindow(parent), host_(host), project_(std::make_unique<Project2D>())
 {
     setObjectName(QStringLiteral("Form2d"));
     setWindowTitle(QStringLiteral("2D Icon or Cursor Project"));
@@ -43,23 +55,23 @@ TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
     View().SetBitmap(canvas);
     preview_->Image()->SetPicture(canvas);
     image321_->SetBackgroundPainter([this](QImage& buffer) { PaintBackground(buffer); });
-    selectTool_->setChecked(true);
-    zoomEdit_->setValue(900 - width - height);
+    tools_->SetMode(ToolController::MouseMode::Select);
+    pager_->basic->zoom->setValue(900 - width - height);
     LayoutRulers();
-    segmentsEdit_->setMaximum((width + height) / 2.0 * 0.9);
-    StructureLayer = nullptr;
-    GridLayer = View().Layers().Add<TGridLayer>();
+    pager_->options->segments->setMaximum((width + height) / 2.0 * 0.9);
+    GridLayer = image321_->Overlays().Layers().Add<TGridLayer>();
     GridLayer->SetColor(Qt::black);
     navBar_->BuildPanelMenu();
     setProjectFileName(QString());
     navBar_->SetActivePanel(3);
-    unitsCombo_->setCurrentIndex(0);
-    zoomEdit_->setFixedHeight(35);
-    toolPage_->setCurrentIndex(0);
-    outputFormat_->addItems({QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("TGA"),
-                             QStringLiteral("JPEG")});
-    outputFormat_->setCurrentIndex(
-        std::max(0, outputFormat_->findText(QStringLiteral("bmp"), Qt::MatchFixedString)));
+    pager_->basic->units->setCurrentIndex(0);
+    pager_->basic->zoom->setFixedHeight(35);
+    pager_->setCurrentIndex(0);
+    QComboBox* formats = export_->outputFormat;
+    formats->addItems({QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("TGA"),
+                       QStringLiteral("JPEG")});
+    formats->setCurrentIndex(
+        std::max(0, formats->findText(QStringLiteral("bmp"), Qt::MatchFixedString)));
     ApplyRulerColors();
     UpdateGrid();
 }
@@ -67,13 +79,127 @@ TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
 TForm2d::~TForm2d()
 {
     // The children outlive this part of the window: a leave or resize they report while
-    // being destroyed must not reach it.
+    // being destroyed must not reach it, and the view must let go of the project first.
     disconnect(image321_, nullptr, this, nullptr);
+    image321_->SetContentPainter({});
+    image321_->SetContent(nullptr);
+    disconnect(project_.get(), nullptr, nullptr, nullptr);
+}
+
+void TForm2d::BuildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pager_ = new CommandPager(this);
+    connect(pager_->basic->zoom, &SpinEdit::valueChanged, this, &TForm2d::BMSpinEdit4Change);
+    connect(pager_->basic->showGrid, &QToolButton::toggled, this, [this] { UpdateGrid(); });
+    connect(pager_->basic->units, &QComboBox::currentIndexChanged, this,
+            &TForm2d::UnitsComboChange);
+    layout->addWidget(pager_);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(2);
+    QWidget* left = BuildLeftColumn();
+    QWidget* centre = BuildCentre();
+    tools_ = new ToolController(*image321_, this);
+    connect(tools_, &ToolController::SelectionChanged, this, [this](TLayerX* layer) {
+        layerList_->SelectRowOf(layer);
+        properties_->Load(layer);
+    });
+    body->addWidget(left);
+    body->addWidget(centre, 1);
+    body->addWidget(tools_->column);
+    layout->addLayout(body, 1);
+
+    properties_ = new LayerPropertyBinder(this);
+    properties_->Bind(
+        pager_->options->segments, [](const TLayerX& l) { return double(l.seg); },
+        [](TLayerX& l, double v) { l.seg = int(std::lround(v)); });
+    connect(properties_, &LayerPropertyBinder::LayerEdited, this, &TForm2d::UpdatePreview);
+}
+
+QWidget* TForm2d::BuildCentre()
+{
+    panel6_ = new QWidget(this);
+    panel6_->setObjectName(QStringLiteral("Panel6"));
+    panel6_->installEventFilter(this);
+    const RulerDirection directions[4] = {RulerDirection::Top, RulerDirection::Right,
+                                          RulerDirection::Bottom, RulerDirection::Left};
+    for (int i = 0; i < 4; ++i) {
+        rulers_[i] = new RsRuler(directions[i], panel6_);
+        rulers_[i]->setObjectName(QStringLiteral("RsRuler%1").arg(i + 1));
+        corners_[i] = new RsRulerCorner(panel6_);
+        corners_[i]->setObjectName(QStringLiteral("RsRulerCorner%1").arg(i + 1));
+    }
+    image321_ = new ImageView(panel6_);
+    image321_->setObjectName(QStringLiteral("Image321"));
+    image321_->SetContent(&project_->Content());
+    image321_->SetContentPainter(
+        [this](PaintBuffer& buffer) { PaintComposite(project_->Content(), buffer); });
+    connect(image321_, &ImageView::MouseMove, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& pos, TCustomLayer*) {
+                Image321MouseMove(pos);
+            });
+    connect(image321_, &ImageView::MouseLeave, this, &TForm2d::Image321MouseLeave);
+    connect(image321_, &ImageView::ScrollChanged, this, &TForm2d::UpdateGrid);
+    connect(image321_, &ImageView::Resized, this, &TForm2d::UpdateGrid);
+    // The hint line of the drawing tools, shown over the view while a tool wants it.
+    displayOutText_ = new QLabel(panel6_);
+    displayOutText_->setObjectName(QStringLiteral("DisplayOutText"));
+    displayOutText_->setGeometry(40, 40, 400, 18);
+    displayOutText_->hide();
+    return panel6_;
+}
+
+QWidget* TForm2d::BuildLeftColumn()
+{
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("LeftColumn"));
+    column->setFixedWidth(PreviewPanel::PanelWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    preview_ = new PreviewPanel(column);
+    connect(preview_->Image(), &PreviewImage::Clicked, this, &TForm2d::UpdatePreview);
+    layout->addWidget(preview_);
+    navBar_ = new NavigationBar(column);
+    navBar_->setObjectName(QStringLiteral("AdvNavBar1"));
+    layout->addWidget(navBar_, 1);
+    layerTools_ = new LayerToolsPanel(navBar_->AddPanel(QStringLiteral("Layer Tools")));
+    layerList_ = new LayerListPanel(navBar_->AddPanel(QStringLiteral("Layers List")), *project_);
+    connect(layerList_, &LayerListPanel::LayerClicked, this, &TForm2d::SelectLayer);
+    connect(layerList_, &LayerListPanel::VisibilityChanged, this, &TForm2d::UpdatePreview);
+    connect(layerList_, &LayerListPanel::Refreshed, this, &TForm2d::UpdateGrid);
+    resolution_ = new ResolutionPanel(navBar_->AddPanel(QStringLiteral("Change Resolution")));
+    connect(resolution_->change, &QPushButton::clicked, this, &TForm2d::ChangeButtonClick);
+    export_ = new ExportPanel(navBar_->AddPanel(QStringLiteral("Export")), *project_);
+    return column;
 }
 
 ImageViewModel& TForm2d::View()
 {
-    return image321_->View();
+    return project_->Content();
+}
+
+TLayerX* TForm2d::SelectedLayer() const
+{
+    return tools_->SelectedLayer();
+}
+
+TSelectionFrame* TForm2d::SelectionFrame() const
+{
+    return tools_->SelectionFrame();
+}
+
+QTabWidget* TForm2d::ToolPage() const
+{
+    return pager_;
+}
+
+QMenu* TForm2d::ZoomMenu() const
+{
+    return pager_->basic->zoomMenu;
 }
 
 QColor TForm2d::CanvasColor() const
@@ -90,12 +216,12 @@ QMenu* TForm2d::NavigationMenu() const
 
 double TForm2d::Zoom() const
 {
-    return zoomEdit_->value();
+    return pager_->basic->zoom->value();
 }
 
 void TForm2d::SetZoom(double percent)
 {
-    zoomEdit_->setValue(percent);
+    pager_->basic->zoom->setValue(percent);
 }
 
 void TForm2d::BMSpinEdit4Change(double value)
@@ -111,20 +237,6 @@ void TForm2d::BMSpinEdit4Change(double value)
     }
 }
 
-void TForm2d::ZoomMenuClick(const QString& caption)
-{
-    QString text = caption.trimmed();
-    for (QChar mark : {QLatin1Char('%'), QLatin1Char('&')}) {
-        const qsizetype at = text.indexOf(mark);
-        if (at >= 0)
-            text.remove(at, 1);
-    }
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (ok)
-        zoomEdit_->setValue(value);
-}
-
 void TForm2d::UnitsComboChange(int index)
 {
     const RulerUnit unit = RulerUnit(std::clamp(index, 0, 3));
@@ -138,13 +250,13 @@ void TForm2d::UpdateGrid()
 {
     if (!GridLayer)
         return;
-    if (!showGrid_->isChecked()) {
+    if (!pager_->basic->showGrid->isChecked()) {
         GridLayer->SetVisible(false);
         return;
     }
     GridLayer->BringToFront();
     GridLayer->SetVisible(true);
-    GridLayer->SetArea(View().BitmapRect());
+    GridLayer->SetArea(image321_->GetBitmapRect());
     GridLayer->SetColor(host_.Preferences().gridColor2d);
 }
 
@@ -231,5 +343,52 @@ void TForm2d::PaintBackground(QImage& buffer)
 void TForm2d::AttachLayerHandlers()
 {
     AttachPaintHandlers(View());
+    // Lines read the line tool's state at every paint.
+    for (TLayerX* layer : project_->Layers()) {
+        if (layer->shapetype == ShapeKind::Line)
+            layer->OnPaint = LinePaintHandler([tools = tools_] { return tools->LineState(); });
+    }
+    layerList_->Refresh();
     image321_->Invalidate();
+}
+
+void TForm2d::SelectLayer(TLayerX* layer)
+{
+    tools_->SelectLayer(layer);
+}
+
+QImage TForm2d::RenderComposite()
+{
+    return ::RenderComposite(*project_, {ProjectWidth, ProjectHeight});
+}
+
+void TForm2d::UpdatePreview()
+{
+    preview_->ShowProject(*project_, {ProjectWidth, ProjectHeight});
+}
+
+void TForm2d::LayoutPreview(int width, int height, PreviewRule rule)
+{
+    preview_->Layout(width, height, PreviewPanel::Rule(int(rule)));
+}
+
+void TForm2d::ChangeResolution(int width, int height)
+{
+    ResizeCanvas(View(), width, height, resolution_->resizeLayers->isChecked(),
+                 resolution_->includeAntialiasing->isChecked(),
+                 resolution_->resizeBackground->isChecked(), RgbToColor(CanvasColor().rgb()));
+    ProjectWidth = width;
+    ProjectHeight = height;
+    LayoutPreview(width, height, PreviewRule::ChangedResolution);
+    UpdatePreview();
+}
+
+void TForm2d::ChangeButtonClick()
+{
+    const QSize size = resolution_->ChosenSize();
+    try {
+        ChangeResolution(size.width(), size.height());
+    } catch (...) {
+        ShowApplicationError(std::current_exception());
+    }
 }

@@ -1,10 +1,14 @@
 #pragma once
 // TForm2d: the window of one 2D project, living in a page of the main window's pager.
 //
-// It owns the canvas and its layers (the model of the view Image321), the grid overlay, the
-// preview, the rulers and the controls of the command pages, the tool column and the
-// navigation panels. The creator gives the canvas size and sets ProjectWidth and
-// ProjectHeight afterwards; the rest of the studio is reached through the host.
+// It owns the project (Project2D: canvas, layers, alpha-map options) and composes the parts
+// that act on it: the command pager (command_pages.h), the tool column with the selection
+// (ToolController), the layer list (LayerListPanel), the property binder (LayerPropertyBinder),
+// the preview (PreviewPanel), the setting panels (navigation_panels.h), and the view
+// Image321 with its rulers. The view displays the project at its own zoom; the grid and the
+// selection frame are the view's overlays, never part of the project. The creator gives the
+// canvas size and sets ProjectWidth and ProjectHeight afterwards; the rest of the studio is
+// reached through the host.
 
 #include "layers2d/layer.h"
 #include "platform/widgets/grid_layer.h"
@@ -13,28 +17,29 @@
 
 #include <QImage>
 #include <QPointer>
+#include <memory>
 
+class CommandPager;
+class ExportPanel;
 class ImageView;
 class ImageViewModel;
+class LayerListPanel;
+class LayerPropertyBinder;
+class LayerToolsPanel;
 class NavigationBar;
-class NavigationPanel;
 class PreviewPanel;
-class QCheckBox;
-class QComboBox;
+class Project2D;
 class QLabel;
-class QListWidget;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 class QTabWidget;
-class QToolButton;
+class ResolutionPanel;
 class RsRuler;
 class RsRulerCorner;
-class SpinEdit;
 class TCustomLayer;
 class TGridLayer;
 class TLayerX;
-class RibbonGroup;
+class TSelectionFrame;
+class ToolController;
 
 class TForm2d : public ProjectWindow {
     Q_OBJECT
@@ -45,16 +50,18 @@ public:
 
     ProjectKind kind() const override { return ProjectKind::Project2D; }
 
-    // Project state.
+    // The document and its canvas and layers.
+    Project2D& Project() { return *project_; }
+    ImageViewModel& View();
+
+    // Window state.
     int ProjectWidth = 0;
     int ProjectHeight = 0;
-    QPointer<TLayerX> SelectedLayer;
-    QPointer<TCustomLayer> SelectionFrame;
+    TLayerX* SelectedLayer() const;
+    TSelectionFrame* SelectionFrame() const;
     TGridLayer* GridLayer = nullptr;
-    QPointer<TLayerX> StructureLayer;
 
     ImageView* Image321() const { return image321_; }
-    ImageViewModel& View();
 
     // Services of the window.
     void UpdatePreview();
@@ -68,8 +75,10 @@ public:
     // Resizes canvas and layers as the "Change Resolution" options say, then lays out and
     // refreshes the preview. Throws std::invalid_argument for a size below 1.
     void ChangeResolution(int width, int height);
-    // Installs each layer's paint handler for its kind.
+    // Installs each layer's paint handler for its kind and lists the layers.
     void AttachLayerHandlers();
+    // Selects a layer (null: none): the frame, the layer list and the property controls follow.
+    void SelectLayer(TLayerX* layer);
     // Sets the preview caption to "Preview (WxH)" and places the picture as a new project of
     // that size, an opened file or a changed resolution wants it.
     enum class PreviewRule { IconProject, ResolutionProject, OpenedFile, ChangedResolution };
@@ -81,9 +90,12 @@ public:
 
     PreviewPanel* FashionPanel1() const { return preview_; }
     NavigationBar* AdvNavBar1() const { return navBar_; }
-    QTabWidget* ToolPage() const { return toolPage_; }
-    QMenu* ZoomMenu() const { return zoomMenu_; }
+    QTabWidget* ToolPage() const;
+    QMenu* ZoomMenu() const;
     QMenu* NavigationMenu() const;
+    ToolController& Tools() const { return *tools_; }
+    LayerListPanel& LayerList() const { return *layerList_; }
+    LayerPropertyBinder& Properties() const { return *properties_; }
 
     // ProjectWindow
     void RefreshTheme(const ThemeColors& colors) override;
@@ -94,21 +106,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Building the controls (form2d_controls.cpp).
     void BuildLayout();
-    QWidget* BuildCommandPager();
-    void BuildBasicPage(RibbonGroup* scale, RibbonGroup* grid, RibbonGroup* units);
-    QWidget* BuildToolColumn();
     QWidget* BuildCentre();
     QWidget* BuildLeftColumn();
-    void BuildLayerToolsPanel(NavigationPanel* panel);
-    void BuildLayersListPanel(NavigationPanel* panel);
-    void BuildResolutionPanel(NavigationPanel* panel);
-    void BuildExportPanel(NavigationPanel* panel);
 
-    // Handlers.
     void BMSpinEdit4Change(double value);
-    void ZoomMenuClick(const QString& caption);
     void UnitsComboChange(int index);
     void Image321MouseMove(const QPoint& pos);
     void Image321MouseLeave();
@@ -117,14 +119,11 @@ private:
     QColor CanvasColor() const;
 
     ProjectHost& host_;
+    std::unique_ptr<Project2D> project_;
 
-    QTabWidget* toolPage_ = nullptr;
-    SpinEdit* zoomEdit_ = nullptr;
-    QMenu* zoomMenu_ = nullptr;
-    QToolButton* showGrid_ = nullptr;
-    QComboBox* unitsCombo_ = nullptr;
-    SpinEdit* segmentsEdit_ = nullptr;
-    QToolButton* selectTool_ = nullptr;
+    CommandPager* pager_ = nullptr;
+    ToolController* tools_ = nullptr;
+    LayerPropertyBinder* properties_ = nullptr;
 
     QWidget* panel6_ = nullptr;
     RsRuler* rulers_[4] = {};
@@ -134,17 +133,8 @@ private:
 
     PreviewPanel* preview_ = nullptr;
     NavigationBar* navBar_ = nullptr;
-    QWidget* layersListSection_ = nullptr;
-    QListWidget* layersList_ = nullptr;
-
-    QCheckBox* resizeBackground_ = nullptr;
-    QCheckBox* includeAntialiasing_ = nullptr;
-    QCheckBox* resizeLayers_ = nullptr;
-    QRadioButton* size16_ = nullptr;
-    QRadioButton* size32_ = nullptr;
-    QRadioButton* size48_ = nullptr;
-    QRadioButton* sizeCustom_ = nullptr;
-    SpinEdit* customWidth_ = nullptr;
-    SpinEdit* customHeight_ = nullptr;
-    QComboBox* outputFormat_ = nullptr;
+    LayerToolsPanel* layerTools_ = nullptr;
+    LayerListPanel* layerList_ = nullptr;
+    ResolutionPanel* resolution_ = nullptr;
+    ExportPanel* export_ = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "editor2d/preview_panel.h"
 
+#include "editor2d/preview_layout.h"
+#include "layers2d/project_composite.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,4 +101,38 @@ void PreviewPanel::SetFolded(bool folded)
     image_->setVisible(!folded);
     minMax_->setText(folded ? QStringLiteral("\u25be") : QStringLiteral("\u25b4"));
     setFixedSize(PanelWidth, folded ? CaptionHeight : PanelHeight);
+}
+
+void PreviewPanel::ShowProject(Project2D& project, QSize size)
+{
+    image_->SetPicture(RenderComposite(project, size));
+}
+
+void PreviewPanel::Layout(int width, int height, Rule rule)
+{
+    SetCaption(QStringLiteral("Preview (%1x%2)").arg(width).arg(height));
+    const QSize project(width, height);
+    const QSize panel(PanelWidth, PanelHeight);
+    PreviewPlacement placement;
+    switch (rule) {
+    case Rule::IconProject:
+        placement = IconProjectPreview(project, panel);
+        break;
+    case Rule::ResolutionProject:
+    case Rule::OpenedFile:
+        placement = FittedPreview(project, panel, 10);
+        break;
+    case Rule::ChangedResolution:
+        placement = FittedPreview(project, panel, 0);
+        break;
+    }
+    image_->setGeometry(placement.geometry);
+    image_->SetStretch(placement.stretch);
+    if (rule == Rule::OpenedFile) {
+        QImage white(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
+        white.fill(Qt::white);
+        image_->SetPicture(white);
+    }
+    setVisible(placement.panelVisible);
+    update();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The 2D window's preview: a captioned panel with a button that folds it to its caption,
-// and inside it the picture of the finished project, drawn with square pixels on white.
+// and inside it the picture of the finished project, drawn with square pixels on white. It
+// renders the project's composite itself (project_composite.h), so it never sees the view's
+// grid or selection frame and changes nothing of the project.
 
 #include <QFrame>
 #include <QImage>
 
+class Project2D;
 class QLabel;
 class QToolButton;
 
@@ -42,6 +45,15 @@ public:
     QToolButton* MinMaxButton() const { return minMax_; }
     bool Folded() const { return folded_; }
     void SetFolded(bool folded);
+
+    // Shows the project's composite at size (the project size: 1:1).
+    void ShowProject(Project2D& project, QSize size);
+
+    // Sets the caption to "Preview (WxH)" and places the picture as a new project of that
+    // size, an opened file or a changed resolution wants it (preview_layout.h). An opened
+    // file shows white until its first ShowProject.
+    enum class Rule { IconProject, ResolutionProject, OpenedFile, ChangedResolution };
+    void Layout(int width, int height, Rule rule);
 
     // The panel's size when unfolded, which the layout rules measure.
     static constexpr int PanelWidth = 201;

@@ -7,17 +7,24 @@
 #include <QImage>
 
 class ImageViewModel;
+class Project2D;
 
 // Renders the alpha map of the view's canvas and layers at 1:1 into a new Format_ARGB32
 // picture the size of `picture`.
 //
 // With onlyTransparentColor the map is just black where `picture` has the transparent colour
-// (red, green and blue equal) and white elsewhere. Otherwise the canvas becomes black and
-// white (by the transparent colour with includeBackground, all black without), every shape
-// paints in white (its solid fill replacing gradient and picture fills), picture layers paint
-// their alpha map or their own alpha in white, and without includeObjectTransparency every
-// opacity counts as 255. Canvas and layers are given back exactly as they were, also when
-// painting fails.
+// (red, green and blue equal) and white elsewhere. Otherwise it is the composite in the
+// alpha-map look (project_composite.h): the canvas black and white (by the transparent colour
+// with includeBackground, all black without), every shape in white (its solid fill replacing
+// gradient and picture fills), picture layers their alpha map or their own alpha in white,
+// and without includeObjectTransparency every opacity 255. Nothing of the view changes, and a
+// pending flatten waits for the next real paint.
 QImage RenderAlphaMap(const QImage& picture, TColor transparentColor, bool includeBackground,
                       bool includeObjectTransparency, ImageViewModel& view,
                       bool onlyTransparentColor);
+
+// The same with the project's own alpha-map options; opaque white when "generate" is off.
+QImage RenderAlphaMap(const QImage& picture, Project2D& project);
+
+// Black where the colour is `key` (red, green and blue compared), opaque white elsewhere.
+QImage ColourKeyMask(const QImage& source, QRgb key);

@@ -29,7 +29,10 @@ PixelRect Rounded(const FloatRect& r)
 
 void FlattenIntoCanvas(TLayerX& layer, PaintBuffer& buffer)
 {
-    const PixelRect from = Rounded(layer.AdjustedLocation());
+    if (!layer.flattenlyrflag || buffer.Style().on) {
+        return;
+    }
+    const PixelRect from = Rounded(layer.AdjustedLocation(buffer.Mapping()));
     const PixelRect to = Rounded(layer.Location());
     layer.flattenlyrflag = false;
     QImage& canvas = layer.View().Bitmap();

@@ -144,6 +144,9 @@ protected:
     // A picture layer stretches its picture smoothly when antialiased, by nearest pixel
     // otherwise.
     Resampler BitmapResampler() const override;
+    // In the alpha map: the layer's alpha map when it has one, a picture layer's own shape,
+    // or the picture as it is (layers2d/alpha_map.cpp).
+    QImage SilhouettePicture() const override;
 };
 
 // All TLayerX of a view, bottom first (other layer classes are skipped).

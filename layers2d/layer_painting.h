@@ -4,8 +4,25 @@
 // The paint handlers (paint_handlers.h) build the kind's outline and then call PaintShape or
 // PaintText; after painting, a layer whose flattenlyrflag is set is burnt into the canvas.
 
+#include "platform/graphics2d/color.h"
+
 class PaintBuffer;
 class TLayerX;
+struct SilhouetteStyle;
+
+// The colours and opacities a paint uses for a layer: its own, or in a silhouette paint (the
+// alpha map) white, with every fill solid and, unless opacity is kept, every opacity 255.
+struct LayerInk {
+    bool gradientFill;
+    bool pictureFill;
+    bool solidFill;
+    TColor brush;
+    TColor pen;
+    TColor shadow;
+    int fillAlpha;
+    int borderAlpha;
+};
+LayerInk InkOf(const TLayerX& layer, const SilhouetteStyle& style);
 
 // Bounds on the shadow's work, so that wild values from a file cannot freeze the view: at
 // most this many growth steps, and at most ShadowPointBudget grown points over all steps
@@ -28,7 +45,8 @@ void PaintShadow(TLayerX& layer, PaintBuffer& buffer);
 // in opaque(pc). Then FlattenIntoCanvas when flagged.
 void PaintText(TLayerX& layer, PaintBuffer& buffer);
 
-// Copies what the buffer holds under the layer's adjusted location (rounded) into the canvas
-// over the layer's rounded Location, opaque, and clears flattenlyrflag. The flatten command
-// paints at scale 1, so the copy lands pixel for pixel.
+// When flattenlyrflag is set: copies what the buffer holds under the layer's adjusted location
+// (rounded) into the canvas over the layer's rounded Location, opaque, and clears the flag.
+// A silhouette paint (the alpha map) never flattens: the flag waits for the next real paint. The
+// flatten command paints at scale 1, so the copy lands pixel for pixel.
 void FlattenIntoCanvas(TLayerX& layer, PaintBuffer& buffer);

@@ -2,22 +2,21 @@
 
 #include "layers2d/layer.h"
 #include "layers2d/layer_painting.h"
+#include "platform/graphics2d/paint_buffer.h"
 
 namespace {
 
-using OutlineBuilder = bool (*)(TLayerX&);
+using OutlineBuilder = bool (*)(TLayerX&, const ViewMapping&);
 
 TCustomLayer::PaintHandler ShapeHandler(OutlineBuilder build)
 {
     return [build](TCustomLayer& layer, PaintBuffer& buffer) {
         auto* shape = qobject_cast<TLayerX*>(&layer);
-        if (shape == nullptr || !build(*shape)) {
+        if (shape == nullptr || !build(*shape, buffer.Mapping())) {
             return;
         }
         PaintShape(*shape, buffer);
-        if (shape->flattenlyrflag) {
-            FlattenIntoCanvas(*shape, buffer);
-        }
+        FlattenIntoCanvas(*shape, buffer);
     };
 }
 
@@ -27,13 +26,17 @@ TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind)
 {
     switch (kind) {
     case ShapeKind::Ellipse:
-        return ShapeHandler(&BuildEllipseOutline);
+        return ShapeHandler(
+            [](TLayerX& l, const ViewMapping& m) { return BuildEllipseOutline(l, m); });
     case ShapeKind::Rectangle:
-        return ShapeHandler(&BuildRectangleOutline);
+        return ShapeHandler(
+            [](TLayerX& l, const ViewMapping& m) { return BuildRectangleOutline(l, m); });
     case ShapeKind::Poly:
-        return ShapeHandler(&BuildPolygonOutline);
+        return ShapeHandler(
+            [](TLayerX& l, const ViewMapping& m) { return BuildPolygonOutline(l, m); });
     case ShapeKind::CtrlPoint:
-        return ShapeHandler(&BuildControlPointOutline);
+        return ShapeHandler(
+            [](TLayerX& l, const ViewMapping& m) { return BuildControlPointOutline(l, m); });
     case ShapeKind::Line:
         return LinePaintHandler({});
     case ShapeKind::Text:
@@ -57,13 +60,11 @@ TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolS
             return;
         }
         const LineToolState state = toolState ? toolState() : LineToolState{};
-        if (!BuildLineOutline(*line, state)) {
+        if (!BuildLineOutline(*line, state, buffer.Mapping())) {
             return;
         }
         PaintShape(*line, buffer);
-        if (line->flattenlyrflag) {
-            FlattenIntoCanvas(*line, buffer);
-        }
+        FlattenIntoCanvas(*line, buffer);
     };
 }
 

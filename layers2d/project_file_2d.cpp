@@ -1,5 +1,7 @@
 #include "layers2d/project_file_2d.h"
 
+#include "layers2d/project_2d.h"
+
 #include "layers2d/corvane_open_saver.h"
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
@@ -118,8 +120,9 @@ void fitCanvas(ImageViewModel& view, const TLayerX& first, QStringList& warnings
 
 } // namespace
 
-QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& modified)
+QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modified)
 {
+    const ImageViewModel& view = project.Content();
     const std::vector<TLayerX*> layers = LayersOf(view);
     QStringList names;
     names.reserve(qsizetype(layers.size()));
@@ -148,12 +151,12 @@ QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& mo
     return writeZipArchive(std::move(entries));
 }
 
-QString Save2DProject(const ImageViewModel& view, const QString& fileName)
+QString Save2DProject(const Project2D& project, const QString& fileName)
 {
     const QString path = ProjectFileWithExtension(fileName);
     QByteArray archive;
     try {
-        archive = Build2DProjectArchive(view, QDateTime::currentDateTime());
+        archive = Build2DProjectArchive(project, QDateTime::currentDateTime());
     } catch (const ZipError& error) {
         throw ProjectFileError(
             QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.what()));
@@ -162,8 +165,9 @@ QString Save2DProject(const ImageViewModel& view, const QString& fileName)
     return path;
 }
 
-QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& bytes)
+QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes)
 {
+    ImageViewModel& view = project.Content();
     const ZipReadResult archive = readZipArchive(bytes);
     QStringList warnings = archive.warnings;
     const EntryIndex entries(archive);
@@ -214,7 +218,7 @@ QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& bytes)
     return warnings;
 }
 
-QStringList Load2DProject(ImageViewModel& view, const QString& fileName)
+QStringList Load2DProject(Project2D& project, const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -228,7 +232,7 @@ QStringList Load2DProject(ImageViewModel& view, const QString& fileName)
         throw ProjectFileError(
             QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
     try {
-        return Read2DProjectArchive(view, bytes);
+        return Read2DProjectArchive(project, bytes);
     } catch (const std::runtime_error& error) {
         throw ProjectFileError(QStringLiteral("The project \"%1\" cannot be read: %2")
                                    .arg(fileName, QString::fromUtf8(error.what())));

@@ -6,15 +6,15 @@
 #include <QStringList>
 #include <stdexcept>
 
-class ImageViewModel;
+class Project2D;
 
 // The 2D project file (".o2d"): a ZIP archive holding the canvas picture "a.bmp", the
 // layer description "b.2d" and four BMP pictures per layer, named after the layer. Both
 // directions work in memory; nothing is written to or read from a shared folder.
 //
-//   Save2DProject(window.View(), fileName);            // atomic: the old file survives a failure
-//   ImageViewModel view;                                // a new, empty project's view
-//   QStringList warnings = Load2DProject(view, fileName);
+//   Save2DProject(project, fileName);               // atomic: the old file survives a failure
+//   Project2D opened;                               // a new, empty project
+//   QStringList warnings = Load2DProject(opened, fileName);
 //
 // The caller installs the paint handlers of the loaded layers and shows the warnings.
 
@@ -24,20 +24,20 @@ public:
     explicit ProjectFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Writes the view's canvas and TLayerX layers (bottom first) to fileName, with ".o2d"
+// Writes the project's canvas and TLayerX layers (bottom first) to fileName, with ".o2d"
 // appended unless it already ends so (ProjectFileWithExtension). Layer names are written
 // as ProjectLayerNames makes them; the project in memory is left as it is. Returns the
 // file written. Throws ProjectFileError, leaving any previous file intact.
-QString Save2DProject(const ImageViewModel& view, const QString& fileName);
+QString Save2DProject(const Project2D& project, const QString& fileName);
 
-// Reads fileName into the view of a new, empty project: the canvas from "a.bmp", one
+// Reads fileName into a new, empty project: the canvas from "a.bmp", one
 // TLayerX per section of "b.2d" on top of the stack, then each layer's pictures. Returns
 // warnings about entries or pictures that were damaged and left out. Throws
 // ProjectFileError naming the file and the reason; layers read before the failure stay in
-// the view.
-QStringList Load2DProject(ImageViewModel& view, const QString& fileName);
+// the project.
+QStringList Load2DProject(Project2D& project, const QString& fileName);
 
 // The same in memory, for callers that hold the bytes. Reading throws ZipError, BmpError,
 // EConvertError (a value that is not a number) or ProjectFileError.
-QByteArray Build2DProjectArchive(const ImageViewModel& view, const QDateTime& modified);
-QStringList Read2DProjectArchive(ImageViewModel& view, const QByteArray& archive);
+QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modified);
+QStringList Read2DProjectArchive(Project2D& project, const QByteArray& archive);

@@ -2,6 +2,7 @@
 
 #include "layers2d/layer.h"
 #include "platform/graphics2d/image_view_model.h"
+#include "platform/graphics2d/paint_buffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +16,9 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 
 // The square of a rectangle or control point: inset by 1 + pw from the adjusted location.
-void SetInsetSquare(TLayerX& layer)
+void SetInsetSquare(TLayerX& layer, const ViewMapping& mapping)
 {
-    const FloatRect r = layer.AdjustedLocation();
+    const FloatRect r = layer.AdjustedLocation(mapping);
     const double inset = 1.0 + layer.pw;
     layer.poly.Clear();
     layer.poly.Add(Fixed(r.Left + inset, r.Top + inset));
@@ -49,27 +50,32 @@ const std::vector<std::pair<double, double>>& EllipseAngles(int seg)
 
 } // namespace
 
-bool BuildRectangleOutline(TLayerX& layer)
+ViewMapping MappingOf(const TLayerX& layer)
+{
+    return layer.View().Mapping();
+}
+
+bool BuildRectangleOutline(TLayerX& layer, const ViewMapping& mapping)
 {
     if (layer.structchanged) {
         if (!layer.editingstructure) {
-            FitOutlineToLocation(layer);
+            FitOutlineToLocation(layer, mapping);
         }
     } else if (!layer.flattenlyrflag) {
-        SetInsetSquare(layer);
+        SetInsetSquare(layer, mapping);
     }
     return true;
 }
 
-bool BuildEllipseOutline(TLayerX& layer)
+bool BuildEllipseOutline(TLayerX& layer, const ViewMapping& mapping)
 {
     if (layer.structchanged) {
         if (!layer.editingstructure) {
-            FitOutlineToLocation(layer);
+            FitOutlineToLocation(layer, mapping);
         }
         return true;
     }
-    const FloatRect r = layer.AdjustedLocation();
+    const FloatRect r = layer.AdjustedLocation(mapping);
     const double rx = (r.Right - r.Left) / 2;
     const double ry = (r.Bottom - r.Top) / 2;
     const double cx = r.Left + rx;
@@ -88,13 +94,13 @@ bool BuildEllipseOutline(TLayerX& layer)
     return true;
 }
 
-bool BuildPolygonOutline(TLayerX& layer)
+bool BuildPolygonOutline(TLayerX& layer, const ViewMapping& mapping)
 {
     if (layer.opt2_flag != 0) {
         return false;
     }
     if (!layer.editingstructure) {
-        FitOutlineToLocation(layer);
+        FitOutlineToLocation(layer, mapping);
     }
     return true;
 }
@@ -121,11 +127,11 @@ FixedContour LineOutline(QPoint down, QPoint move, int width)
     return {Fixed(dx, dy), Fixed(dx + c, dy - s), Fixed(mx, my), Fixed(mx - c, my + s)};
 }
 
-bool BuildLineOutline(TLayerX& layer, const LineToolState& tool)
+bool BuildLineOutline(TLayerX& layer, const LineToolState& tool, const ViewMapping& mapping)
 {
     if (!layer.editingstructure) {
         if (!tool.rotationDialogOpen) {
-            FitOutlineToLocation(layer);
+            FitOutlineToLocation(layer, mapping);
         } else if (layer.layerbsc_struct_flag != 0 && !layer.bsc_polyinfo.IsEmpty() &&
                    !layer.structchanged) {
             // While the rotation dialog turns the line, every paint rotates from the basic
@@ -136,25 +142,22 @@ bool BuildLineOutline(TLayerX& layer, const LineToolState& tool)
         return true;
     }
     if (tool.lineToolActive) {
-        if (tool.clearSelection) {
-            tool.clearSelection();
-        }
         layer.poly.Clear();
         layer.poly.contours.front() = LineOutline(tool.downPoint, tool.movePoint, tool.lineWidth);
     }
     return true;
 }
 
-bool BuildControlPointOutline(TLayerX& layer)
+bool BuildControlPointOutline(TLayerX& layer, const ViewMapping& mapping)
 {
-    SetInsetSquare(layer);
+    SetInsetSquare(layer, mapping);
     return true;
 }
 
-void FitOutlineToLocation(TLayerX& layer)
+void FitOutlineToLocation(TLayerX& layer, const ViewMapping& mapping)
 {
     // 64-bit sides: a wild location must not overflow the differences below.
-    const FloatRect r = layer.AdjustedLocation();
+    const FloatRect r = layer.AdjustedLocation(mapping);
     const std::int64_t left = RoundToInt(r.Left);
     const std::int64_t top = RoundToInt(r.Top);
     const std::int64_t right = RoundToInt(r.Right);
@@ -192,24 +195,24 @@ void FitOutlineToLocation(TLayerX& layer)
     }
 }
 
-void LocationFromOutline(TLayerX& layer)
+void LocationFromOutline(TLayerX& layer, const ViewMapping& mapping)
 {
     const FixedContour& first = layer.poly.FirstContour();
-    const double scale = layer.View().Scale();
+    const double scale = mapping.scale;
     if (first.empty() || !(scale > 0)) {
         return;
     }
     FixedPolygon bounds;
     bounds.contours.front() = first;
     const FixedRect b = bounds.BoundsRect();
-    const QPointF origin = layer.View().Offset();
+    const QPointF origin = mapping.offset;
     const double left = (FixedToReal(b.Left) - origin.x()) / scale;
     const double top = (FixedToReal(b.Top) - origin.y()) / scale;
     layer.SetLocation({left, top, left + (FixedToReal(b.Right) - FixedToReal(b.Left)) / scale,
                        top + (FixedToReal(b.Bottom) - FixedToReal(b.Top)) / scale});
 }
 
-void ApplyBasicOutlineAndRotation(TLayerX& layer)
+void ApplyBasicOutlineAndRotation(TLayerX& layer, const ViewMapping& mapping)
 {
     if (layer.layerbsc_struct_flag == 0) {
         layer.bsc_polyinfo = layer.poly.Merged();
@@ -217,17 +220,17 @@ void ApplyBasicOutlineAndRotation(TLayerX& layer)
         layer.layerbsc_struct_flag = 1;
     }
     if (layer.frotationangle != 0 && !layer.editingstructure && !layer.structchanged) {
-        RotateOutline(layer);
+        RotateOutline(layer, mapping);
     }
     if (layer.opt_flag == 1) {
-        RotateOutline(layer);
+        RotateOutline(layer, mapping);
     }
 }
 
-void RotateOutline(TLayerX& layer)
+void RotateOutline(TLayerX& layer, const ViewMapping& mapping)
 {
     const FixedPolygon base = layer.structchanged ? layer.bsc_polyinfo : layer.poly;
-    const FloatRect r = layer.AdjustedLocation();
+    const FloatRect r = layer.AdjustedLocation(mapping);
     const double hw = (r.Right - r.Left) / 2;
     const double hh = (r.Bottom - r.Top) / 2;
     const double a = layer.frotationangle * Pi / 180.0;

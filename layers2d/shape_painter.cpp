@@ -133,31 +133,49 @@ QBrush PatternBrush(TLayerX& layer, const QImage& picture, int kind, std::int64_
 }
 
 // Step 6: exactly one fill, or none.
-std::optional<Fill> ChooseFill(TLayerX& layer, int w, int h, const FloatRect& r)
+std::optional<Fill> ChooseFill(TLayerX& layer, const LayerInk& ink, int w, int h,
+                               const FloatRect& r)
 {
-    if (layer.xpfill) {
+    if (ink.gradientFill) {
         layer.gradient.setWidth(w);
         layer.gradient.setHeight(h);
         const QImage& picture = layer.gradient.Picture();
         const auto version = static_cast<std::int64_t>(layer.gradient.PictureVersion());
-        return Fill{true, PatternBrush(layer, picture, 1, version, w, h, r), layer.falpha};
+        return Fill{true, PatternBrush(layer, picture, 1, version, w, h, r), ink.fillAlpha};
     }
-    if (layer.bitmapfill) {
+    if (ink.pictureFill) {
         if (layer.fillPicture.isNull() || layer.fillPicture.width() == 0 ||
             layer.fillPicture.height() == 0) {
             return std::nullopt;
         }
         return Fill{
             true, PatternBrush(layer, layer.fillPicture, 2, layer.fillPicture.cacheKey(), w, h, r),
-            layer.falpha};
+            ink.fillAlpha};
     }
-    if (layer.arenderbrush) {
-        return Fill{false, ColorBrush(withAlpha(layer.bc, layer.falpha)), 255};
+    if (ink.solidFill) {
+        return Fill{false, ColorBrush(withAlpha(ink.brush, ink.fillAlpha)), 255};
     }
     return std::nullopt;
 }
 
 } // namespace
+
+LayerInk InkOf(const TLayerX& layer, const SilhouetteStyle& style)
+{
+    if (!style.on) {
+        return {layer.xpfill, layer.bitmapfill,   layer.arenderbrush, layer.bc,
+                layer.pc,     layer.shadow.color, layer.falpha,       layer.borderopacity};
+    }
+    const bool keep = style.keepOpacity;
+    return {false,
+            false,
+            layer.arenderbrush || layer.xpfill || layer.bitmapfill,
+            clWhite,
+            clWhite,
+            clWhite,
+            keep ? layer.falpha : 255,
+            keep ? layer.borderopacity : 255};
+}
 
 void PaintShadow(TLayerX& layer, PaintBuffer& buffer)
 {
@@ -178,7 +196,7 @@ void PaintShadow(TLayerX& layer, PaintBuffer& buffer)
         }
     }
     const FixedPolygon so = sp.Outline();
-    const QBrush brush = ColorBrush(withAlpha(shadow.color, stepAlpha));
+    const QBrush brush = ColorBrush(withAlpha(InkOf(layer, buffer.Style()).shadow, stepAlpha));
     const FixedRect clip = BufferClip(buffer);
     QPainter& painter = buffer.Painter();
     const int budgetSteps = std::max(1, ShadowPointBudget / std::max(1, sp.PointCount()));
@@ -200,8 +218,9 @@ void PaintShadow(TLayerX& layer, PaintBuffer& buffer)
 
 void PaintShape(TLayerX& layer, PaintBuffer& buffer)
 {
-    ApplyBasicOutlineAndRotation(layer);
-    const FloatRect r = layer.AdjustedLocation();
+    ApplyBasicOutlineAndRotation(layer, buffer.Mapping());
+    const FloatRect r = layer.AdjustedLocation(buffer.Mapping());
+    const LayerInk ink = InkOf(layer, buffer.Style());
     const int w = std::max(2, RoundToInt(r.Right - r.Left));
     const int h = std::max(2, RoundToInt(r.Bottom - r.Top));
     layer.poly.antialiased = layer.fantialiased;
@@ -213,7 +232,7 @@ void PaintShape(TLayerX& layer, PaintBuffer& buffer)
     }
 
     QPainter& painter = buffer.Painter();
-    if (const std::optional<Fill> fill = ChooseFill(layer, w, h, r)) {
+    if (const std::optional<Fill> fill = ChooseFill(layer, ink, w, h, r)) {
         painter.save();
         SetExactOpacity(painter, fill->opacity);
         if (smoothed) {
@@ -236,7 +255,7 @@ void PaintShape(TLayerX& layer, PaintBuffer& buffer)
         stroke.closed = true;
         stroke.fillMode = FillMode::Winding;
         stroke.antialiased = layer.poly.antialiased;
-        const QBrush brush = ColorBrush(withAlpha(layer.pc, layer.borderopacity));
+        const QBrush brush = ColorBrush(withAlpha(ink.pen, ink.borderAlpha));
         if (smoothed) {
             SmoothedFill(painter, layer, stroke, brush, SmoothedRule(layer, true), clip);
         } else {

@@ -30,9 +30,9 @@ QFont ToQFont(const LayerFont& f, bool antialiased)
 void PaintText(TLayerX& layer, PaintBuffer& buffer)
 {
     if (!layer.ftext.isEmpty()) {
-        const FloatRect r = layer.AdjustedLocation();
-        const QRgb color =
-            layer.fantialiased ? withAlpha(layer.pc, layer.falpha) : opaque(layer.pc);
+        const FloatRect r = layer.AdjustedLocation(buffer.Mapping());
+        const LayerInk ink = InkOf(layer, buffer.Style());
+        const QRgb color = layer.fantialiased ? withAlpha(ink.pen, ink.fillAlpha) : opaque(ink.pen);
         QPainter& painter = buffer.Painter();
         painter.save();
         const QFont font = ToQFont(layer.font, layer.fantialiased);
@@ -45,7 +45,5 @@ void PaintText(TLayerX& layer, PaintBuffer& buffer)
                          layer.ftext);
         painter.restore();
     }
-    if (layer.flattenlyrflag) {
-        FlattenIntoCanvas(layer, buffer);
-    }
+    FlattenIntoCanvas(layer, buffer);
 }

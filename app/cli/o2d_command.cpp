@@ -6,8 +6,9 @@
 #include "layers2d/alpha_map.h"
 #include "layers2d/layer.h"
 #include "layers2d/paint_handlers.h"
+#include "layers2d/project_2d.h"
+#include "layers2d/project_composite.h"
 #include "layers2d/project_file_2d.h"
-#include "platform/graphics2d/image_view_model.h"
 
 #include <stdexcept>
 
@@ -29,10 +30,10 @@ QString visibility(bool visible)
 
 int runInfo(const QString& file, QTextStream& out, QTextStream& err)
 {
-    ImageViewModel view;
-    printWarnings(Load2DProject(view, file), err);
-    out << "canvas " << view.Bitmap().width() << 'x' << view.Bitmap().height() << '\n';
-    for (const TLayerX* layer : LayersOf(view)) {
+    Project2D project;
+    printWarnings(Load2DProject(project, file), err);
+    out << "canvas " << project.Size().width() << 'x' << project.Size().height() << '\n';
+    for (const TLayerX* layer : project.Layers()) {
         const FloatRect& r = layer->Location();
         out << layer->layername << '\t' << ShapeKindText(layer->shapetype) << '\t' << r.Left << ','
             << r.Top << ',' << r.Right << ',' << r.Bottom << '\t' << visibility(layer->Visible())
@@ -43,9 +44,9 @@ int runInfo(const QString& file, QTextStream& out, QTextStream& err)
 
 int runResave(const QString& in, const QString& target, QTextStream& out, QTextStream& err)
 {
-    ImageViewModel view;
-    printWarnings(Load2DProject(view, in), err);
-    out << "saved " << Save2DProject(view, target) << '\n';
+    Project2D project;
+    printWarnings(Load2DProject(project, in), err);
+    out << "saved " << Save2DProject(project, target) << '\n';
     return 0;
 }
 
@@ -61,19 +62,17 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         alphaTarget = args[3];
     }
-    ImageViewModel view;
-    printWarnings(Load2DProject(view, file), err);
-    AttachPaintHandlers(view);
+    Project2D project;
+    printWarnings(Load2DProject(project, file), err);
+    AttachPaintHandlers(project.Content());
     // The composite: canvas and visible layers at 1:1, as an opaque picture.
-    QImage composite(view.Bitmap().size(), QImage::Format_ARGB32);
-    composite.fill(0);
-    view.RenderTo(composite);
-    composite = composite.convertToFormat(QImage::Format_RGB32);
+    const QImage composite =
+        RenderComposite(project, project.Size()).convertToFormat(QImage::Format_RGB32);
     QImage alpha;
     if (!alphaTarget.isEmpty()) {
-        // The export's defaults: compose of the objects' alpha maps, background included,
-        // black as transparent colour, objects' own transparency left out.
-        alpha = RenderAlphaMap(composite, clBlack, true, false, view, false);
+        // The export's defaults (a new project's options): compose of the objects' alpha maps,
+        // background included, black as transparent colour, objects' own transparency left out.
+        alpha = RenderAlphaMap(composite, project);
     }
     WritePngAtomically(composite, target);
     out << "rendered " << target << '\n';

@@ -3,8 +3,8 @@
 #include "app/studio/main_window_project_host.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
+#include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
-#include "platform/graphics2d/image_view_model.h"
 #include "platform/system/dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "shell/main_window.h"
@@ -44,11 +44,11 @@ TForm2d* NewProjectForOpen(TForm1& main)
 
 Project2DFileFunctions StandardProject2DFiles()
 {
-    return {[](const ImageViewModel& view, const QString& fileName) {
-                return Save2DProject(view, fileName);
+    return {[](const Project2D& project, const QString& fileName) {
+                return Save2DProject(project, fileName);
             },
-            [](ImageViewModel& view, const QString& fileName) {
-                return Load2DProject(view, fileName);
+            [](Project2D& project, const QString& fileName) {
+                return Load2DProject(project, fileName);
             }};
 }
 
@@ -64,10 +64,10 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
         return new TForm2d(*host, canvasSize);
     };
     info.load = [files](ProjectWindow& window, const QString& fileName) {
-        files.load(Form2dOf(window).View(), fileName);
+        files.load(Form2dOf(window).Project(), fileName);
     };
     info.save = [files](ProjectWindow& window, const QString& fileName) {
-        files.save(Form2dOf(window).View(), fileName);
+        files.save(Form2dOf(window).Project(), fileName);
     };
     mainWindow.ProjectKinds().add(std::move(info));
     ProjectFileDispatch::Of(mainWindow)
@@ -88,14 +88,14 @@ void Open2DProjectFile(TForm1& main, const Project2DFileFunctions& files, const 
     QPointer<TForm2d> form = NewProjectForOpen(main);
     if (!form)
         return;
-    const QStringList warnings = files.load(form->View(), fileName);
+    const QStringList warnings = files.load(form->Project(), fileName);
     QCoreApplication::processEvents();
     if (!form)
         return; // its page was closed meanwhile
     form->AttachLayerHandlers();
     const int page = main.Pager()->indexOf(form->parentWidget());
     main.SetPageTitle(page, QFileInfo(fileName).fileName());
-    const QSize size = form->View().Bitmap().size();
+    const QSize size = form->Project().Size();
     form->LayoutPreview(size.width(), size.height(), TForm2d::PreviewRule::OpenedFile);
     form->ProjectWidth = size.width();
     form->ProjectHeight = size.height();

@@ -7,17 +7,18 @@
 #include <QStringList>
 #include <functional>
 
-class ImageViewModel;
+class Project2D;
 class TForm1;
 class TForm2;
 
 // Reading and writing the project file. The studio uses the layer model's own; tests may
 // give others.
 struct Project2DFileFunctions {
-    // Writes the view to the file (".o2d" appended when missing) and returns the file written.
-    std::function<QString(const ImageViewModel& view, const QString& fileName)> save;
-    // Reads the file into a new project's view and returns warnings about parts left out.
-    std::function<QStringList(ImageViewModel& view, const QString& fileName)> load;
+    // Writes the project to the file (".o2d" appended when missing) and returns the file
+    // written.
+    std::function<QString(const Project2D& project, const QString& fileName)> save;
+    // Reads the file into a new, empty project and returns warnings about parts left out.
+    std::function<QStringList(Project2D& project, const QString& fileName)> load;
 };
 
 // The layer model's reader and writer of ".o2d" files.

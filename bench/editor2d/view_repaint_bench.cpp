@@ -1,12 +1,14 @@
 // The 2D view at 1000 x 800 over a 256 x 256 project of 20 shape layers (gradient fill,
 // outline, shadow, a quarter of them smoothed), at 100 % and 800 %:
 //  - Repaint: what a change of the project costs on screen: checkerboard, canvas, layers and
-//    grid rendered into the view's buffer;
+//    grid rendered into the view's buffer, the project painted as the 2D window paints it;
 //  - MouseMove: a mouse move over the view of a 2D window, with its hair lines and status
 //    text and the repaints Qt runs for them, which must not render the layers again.
 #include "app/studio/main_window_project_host.h"
 #include "bench/support/sample_projects.h"
 #include "editor2d/form2d.h"
+#include "layers2d/project_2d.h"
+#include "layers2d/project_composite.h"
 #include "platform/widgets/checkerboard.h"
 #include "platform/widgets/grid_layer.h"
 #include "platform/widgets/image_view.h"
@@ -30,12 +32,15 @@ void FitViewport(ImageView& view)
 
 void Repaint(benchmark::State& state)
 {
+    Project2D project;
+    BuildTwentyLayerProject(project);
     ImageView view;
-    BuildTwentyLayerProject(view.View());
+    view.SetContent(&project.Content());
+    view.SetContentPainter([&](PaintBuffer& buffer) { PaintComposite(project.Content(), buffer); });
     view.SetBackgroundPainter([](QImage& buffer) {
         PaintCheckerboard(buffer, QColor(134, 134, 134), QColor(89, 89, 89));
     });
-    auto* grid = view.View().Layers().Add<TGridLayer>();
+    auto* grid = view.Overlays().Layers().Add<TGridLayer>();
     view.show();
     view.SetScale(state.range(0) / 100.0);
     FitViewport(view);
@@ -53,7 +58,7 @@ void MouseMove(benchmark::State& state)
     MainWindowProjectHost host(nullptr);
     TForm2d form(host, QSize(256, 256));
     form.ProjectWidth = form.ProjectHeight = 256;
-    BuildTwentyLayerProject(form.View());
+    BuildTwentyLayerProject(form.Project());
     form.resize(1000 + 201 + 73 + 66 + 10, 800 + 89 + 66 + 10);
     form.show();
     form.SetZoom(state.range(0));

@@ -5,7 +5,8 @@
 // span fills across that pool; the "one_thread" variants paint from a pool thread, where Qt
 // keeps every fill on the painting thread: the pure single-core cost.
 #include "bench/support/sample_projects.h"
-#include "platform/graphics2d/image_view_model.h"
+#include "layers2d/project_2d.h"
+#include "layers2d/project_composite.h"
 #include "platform/graphics2d/paint_buffer.h"
 
 #include <benchmark/benchmark.h>
@@ -29,10 +30,13 @@ void OnPoolThread(const std::function<void()>& work)
 
 void Composite1to1(benchmark::State& state, bool oneThread)
 {
-    ImageViewModel view;
-    BuildTwentyLayerProject(view);
+    Project2D project;
+    BuildTwentyLayerProject(project);
     QImage picture(256, 256, QImage::Format_ARGB32_Premultiplied);
-    const auto paint = [&] { view.RenderTo(picture); };
+    const auto paint = [&] {
+        PaintBuffer target(picture);
+        PaintComposite(project.Content(), target);
+    };
     for (auto _ : state) {
         oneThread ? OnPoolThread(paint) : paint();
         benchmark::ClobberMemory();
@@ -41,15 +45,14 @@ void Composite1to1(benchmark::State& state, bool oneThread)
 
 void ZoomedView(benchmark::State& state, bool oneThread)
 {
-    ImageViewModel view;
-    BuildTwentyLayerProject(view);
-    view.SetScale(4.0);
-    view.SetOffset({-12, -112}); // the 1024-pixel canvas centred in the view
+    Project2D project;
+    BuildTwentyLayerProject(project);
+    const ViewMapping zoomed{4.0, {-12, -112}}; // the 1024-pixel canvas centred in the view
     QImage buffer(1000, 800, QImage::Format_ARGB32_Premultiplied);
     const auto paint = [&] {
         buffer.fill(0);
-        PaintBuffer target(buffer);
-        view.Paint(target);
+        PaintBuffer target(buffer, zoomed);
+        PaintComposite(project.Content(), target);
     };
     for (auto _ : state) {
         oneThread ? OnPoolThread(paint) : paint();

@@ -1,8 +1,8 @@
 // Save and load of a 2D project of 100 layers on a 256x256 canvas: every layer a picture
 // layer with a 256x256 picture and alpha map, the heaviest a project of that size gets.
 #include "layers2d/layer.h"
+#include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
-#include "platform/graphics2d/image_view_model.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +28,9 @@ QImage picture(int seed, bool grey)
     return image;
 }
 
-void fill(ImageViewModel& view)
+void fill(Project2D& project)
 {
+    ImageViewModel& view = project.Content();
     view.SetBitmap(picture(0, false));
     for (int i = 0; i < kLayers; ++i) {
         TLayerX* layer = TLayerX::Create(view);
@@ -47,12 +48,12 @@ void fill(ImageViewModel& view)
 
 void BM_Save2DProject(benchmark::State& state)
 {
-    ImageViewModel view;
-    fill(view);
+    Project2D project;
+    fill(project);
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.o2d");
     for (auto _ : state)
-        Save2DProject(view, path);
+        Save2DProject(project, path);
 }
 BENCHMARK(BM_Save2DProject)->Unit(benchmark::kMillisecond);
 
@@ -61,13 +62,13 @@ void BM_Load2DProject(benchmark::State& state)
     QTemporaryDir dir;
     QString path;
     {
-        ImageViewModel view;
-        fill(view);
-        path = Save2DProject(view, dir.filePath("bench.o2d"));
+        Project2D project;
+        fill(project);
+        path = Save2DProject(project, dir.filePath("bench.o2d"));
     }
     for (auto _ : state) {
-        ImageViewModel view;
-        benchmark::DoNotOptimize(Load2DProject(view, path));
+        Project2D project;
+        benchmark::DoNotOptimize(Load2DProject(project, path));
     }
 }
 BENCHMARK(BM_Load2DProject)->Unit(benchmark::kMillisecond);

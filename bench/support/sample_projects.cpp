@@ -2,7 +2,7 @@
 
 #include "layers2d/layer.h"
 #include "layers2d/paint_handlers.h"
-#include "platform/graphics2d/image_view_model.h"
+#include "layers2d/project_2d.h"
 
 namespace {
 
@@ -11,13 +11,13 @@ const ShapeKind Kinds[] = {ShapeKind::Ellipse, ShapeKind::Rectangle, ShapeKind::
 
 } // namespace
 
-void BuildTwentyLayerProject(ImageViewModel& view)
+void BuildTwentyLayerProject(Project2D& project)
 {
     QImage canvas(256, 256, QImage::Format_ARGB32);
     canvas.fill(qRgb(236, 233, 216));
-    view.SetBitmap(canvas);
+    project.Content().SetBitmap(canvas);
     for (int i = 0; i < 20; ++i) {
-        TLayerX* layer = TLayerX::Create(view);
+        TLayerX* layer = TLayerX::Create(project.Content());
         const ShapeKind kind = Kinds[i % 5];
         layer->shapetype = kind;
         layer->OnPaint = PaintHandlerForKind(kind);

@@ -1,8 +1,8 @@
 #pragma once
 
-class ImageViewModel;
+class Project2D;
 
 // The 2D project the rendering and repaint benchmarks share: 20 shape layers over a
 // 256 x 256 canvas (gradient fill, outline stroke, shadow, a quarter of them smoothed),
 // scaled with the view as in the studio. Sets the canvas too.
-void BuildTwentyLayerProject(ImageViewModel& view);
+void BuildTwentyLayerProject(Project2D& project);

@@ -5,7 +5,8 @@
 #include "layers2d/layer.h"
 #include "layers2d/layer_operations.h"
 #include "layers2d/paint_handlers.h"
-#include "platform/graphics2d/image_view_model.h"
+#include "layers2d/project_2d.h"
+#include "layers2d/project_composite.h"
 #include "platform/graphics2d/paint_buffer.h"
 
 #include <QGuiApplication>
@@ -125,24 +126,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureApplication();
     Bytes in(data, size);
-    ImageViewModel view;
+    Project2D project;
     QImage canvas(32, 32, QImage::Format_ARGB32);
     canvas.fill(in.Take<uint32_t>());
-    view.SetBitmap(canvas);
-    view.SetScale(in.Take<float>());
-    view.SetOffset({in.Take<float>(), in.Take<float>()});
+    project.Content().SetBitmap(canvas);
+    ViewMapping zoomed;
+    zoomed.scale = in.Take<float>();
+    zoomed.offset = {in.Take<float>(), in.Take<float>()};
     const int layers = 1 + in.Take<uint8_t>() % 3;
     for (int i = 0; i < layers; ++i) {
-        FillLayer(*TLayerX::Create(view), in);
+        FillLayer(*TLayerX::Create(project.Content()), in);
     }
     QImage buffer(48, 40, QImage::Format_ARGB32_Premultiplied);
     {
-        PaintBuffer target(buffer);
-        view.Paint(target);
+        PaintBuffer target(buffer, zoomed);
+        PaintComposite(project.Content(), target);
     }
-    Duplicate(*LayersOf(view).front());
-    QImage composite(32, 32, QImage::Format_ARGB32_Premultiplied);
-    view.RenderTo(composite);
-    RenderAlphaMap(composite, in.Take<int32_t>(), in.Flag(), in.Flag(), view, in.Flag());
+    Duplicate(*project.Layers().front());
+    const QImage composite = RenderComposite(project, project.Size());
+    RenderAlphaMap(composite, in.Take<int32_t>(), in.Flag(), in.Flag(), project.Content(),
+                   in.Flag());
     return 0;
 }

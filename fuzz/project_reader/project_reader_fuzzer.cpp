@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a whole 2D project file: archive, description and pictures
-// together, into a view of layers.
+// together, into a project.
+#include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
-#include "platform/graphics2d/image_view_model.h"
 
 #include <QGuiApplication>
 
@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
     }();
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     static_cast<qsizetype>(size));
-    ImageViewModel view;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Project2D project;
     try {
-        Read2DProjectArchive(view, bytes);
+        Read2DProjectArchive(project, bytes);
     } catch (const std::runtime_error&) {
     }
     return 0;

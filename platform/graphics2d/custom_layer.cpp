@@ -47,9 +47,14 @@ void TCustomLayer::Free()
     view_->Layers().Remove(this);
 }
 
-bool TCustomLayer::HitTest(const QPointF&) const
+bool TCustomLayer::HitTestAt(const QPointF&, const ViewMapping&) const
 {
     return false;
+}
+
+bool TCustomLayer::HitTest(const QPointF& viewPoint) const
+{
+    return HitTestAt(viewPoint, view_->Mapping());
 }
 
 void TCustomLayer::Paint(PaintBuffer& buffer)
@@ -80,31 +85,53 @@ void TPositionedLayer::SetScaled(bool scaled)
     }
 }
 
-FloatRect TPositionedLayer::AdjustedLocation() const
+FloatRect TPositionedLayer::AdjustedLocation(const ViewMapping& mapping) const
 {
-    if (!scaled_) {
-        return location_;
-    }
-    const double s = View().Scale();
-    const QPointF o = View().Offset();
-    return {location_.Left * s + o.x(), location_.Top * s + o.y(), location_.Right * s + o.x(),
-            location_.Bottom * s + o.y()};
+    return scaled_ ? mapping.Map(location_) : location_;
 }
 
-bool TPositionedLayer::HitTest(const QPointF& p) const
+FloatRect TPositionedLayer::AdjustedLocation() const
 {
-    const FloatRect r = AdjustedLocation();
+    return AdjustedLocation(View().Mapping());
+}
+
+bool TPositionedLayer::HitTestAt(const QPointF& p, const ViewMapping& mapping) const
+{
+    const FloatRect r = AdjustedLocation(mapping);
     return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
+}
+
+QImage WhiteSilhouette(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            line[x] |= 0x00FFFFFFu;
+        }
+    }
+    return out;
 }
 
 TBitmapLayer::TBitmapLayer(ImageViewModel& view) : TPositionedLayer(view) {}
 
+QImage TBitmapLayer::SilhouettePicture() const
+{
+    return WhiteSilhouette(bitmap_.image);
+}
+
 void TBitmapLayer::DoPaint(PaintBuffer& buffer)
 {
-    if (bitmap_.IsEmpty()) {
+    const SilhouetteStyle& style = buffer.Style();
+    QImage silhouette;
+    if (style.on) {
+        silhouette = SilhouettePicture();
+    }
+    const QImage& picture = style.on ? silhouette : bitmap_.image;
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
         return;
     }
-    const FloatRect r = AdjustedLocation();
+    const FloatRect r = AdjustedLocation(buffer.Mapping());
     if (!(r.Width() > 0 && r.Height() > 0)) {
         return;
     }
@@ -113,8 +140,8 @@ void TBitmapLayer::DoPaint(PaintBuffer& buffer)
     if (bitmap_.drawMode == DrawMode::Opaque) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
     } else {
-        SetExactOpacity(p, bitmap_.masterAlpha);
+        SetExactOpacity(p, style.on && !style.keepOpacity ? 255 : bitmap_.masterAlpha);
     }
-    DrawStretched(p, r.ToQRectF(), bitmap_.image, BitmapResampler());
+    DrawStretched(p, r.ToQRectF(), picture, BitmapResampler());
     p.restore();
 }

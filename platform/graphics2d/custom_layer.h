@@ -14,6 +14,7 @@
 
 #include "platform/graphics2d/float_rect.h"
 #include "platform/graphics2d/resamplers.h"
+#include "platform/graphics2d/view_mapping.h"
 
 #include <QImage>
 #include <QObject>
@@ -55,10 +56,12 @@ public:
     // Removes the layer from its collection and destroys it.
     void Free();
 
-    // Whether the view point lies on the layer (left and top edges included).
-    virtual bool HitTest(const QPointF& viewPoint) const;
+    // Whether the view point lies on the layer (left and top edges included), with the
+    // layers mapped as given, or as their view maps them.
+    virtual bool HitTestAt(const QPointF& viewPoint, const ViewMapping& mapping) const;
+    bool HitTest(const QPointF& viewPoint) const;
 
-    // One paint of the layer: its own drawing, then OnPaint.
+    // One paint of the layer at the buffer's mapping: its own drawing, then OnPaint.
     void Paint(PaintBuffer& buffer);
 
 protected:
@@ -83,10 +86,12 @@ public:
     bool Scaled() const { return scaled_; }
     void SetScaled(bool scaled);
 
-    // Where the layer paints in view pixels: location * scale + offset when Scaled.
+    // Where the layer paints in view pixels: location * scale + offset when Scaled, with the
+    // mapping of a paint, or with the view's own.
+    FloatRect AdjustedLocation(const ViewMapping& mapping) const;
     FloatRect AdjustedLocation() const;
 
-    bool HitTest(const QPointF& viewPoint) const override;
+    bool HitTestAt(const QPointF& viewPoint, const ViewMapping& mapping) const override;
 
 private:
     FloatRect location_;
@@ -108,6 +113,9 @@ struct LayerPicture {
     bool IsEmpty() const { return image.isNull() || image.width() == 0 || image.height() == 0; }
 };
 
+// The picture in white, each pixel keeping its own alpha.
+QImage WhiteSilhouette(const QImage& picture);
+
 class TBitmapLayer : public TPositionedLayer {
     Q_OBJECT
 public:
@@ -117,8 +125,11 @@ public:
     const LayerPicture& Bitmap() const { return bitmap_; }
 
 protected:
-    // Draws Bitmap stretched over the adjusted location.
+    // Draws Bitmap stretched over the adjusted location; in a silhouette paint its
+    // SilhouettePicture instead.
     void DoPaint(PaintBuffer& buffer) override;
+    // The picture's own shape in white; each pixel keeps its alpha.
+    virtual QImage SilhouettePicture() const;
     // The stretch filter of the picture; the picture's own by default.
     virtual Resampler BitmapResampler() const { return bitmap_.resampler; }
 

@@ -40,27 +40,49 @@ QRectF ImageViewModel::BitmapRect() const
     return {offset_, QSizeF(bitmap_.width() * scale_, bitmap_.height() * scale_)};
 }
 
-TCustomLayer* ImageViewModel::LayerAt(const QPointF& viewPoint) const
+TCustomLayer* ImageViewModel::LayerAt(const QPointF& viewPoint, const ViewMapping& mapping) const
 {
     for (int i = layers_.Count() - 1; i >= 0; --i) {
         TCustomLayer* layer = layers_.Items(i);
-        if (layer->Visible() && layer->MouseEvents() && layer->HitTest(viewPoint)) {
+        if (layer->Visible() && layer->MouseEvents() && layer->HitTestAt(viewPoint, mapping)) {
             return layer;
         }
     }
     return nullptr;
 }
 
+TCustomLayer* ImageViewModel::LayerAt(const QPointF& viewPoint) const
+{
+    return LayerAt(viewPoint, Mapping());
+}
+
 void ImageViewModel::Paint(PaintBuffer& buffer)
 {
-    if (!bitmap_.isNull()) {
-        QPainter& p = buffer.Painter();
-        p.save();
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(BitmapRect(), bitmap_);
-        p.restore();
+    buffer.SetMapping(Mapping());
+    PaintMapped(buffer);
+}
+
+void ImageViewModel::PaintMapped(PaintBuffer& buffer)
+{
+    PaintCanvas(buffer, bitmap_);
+    PaintLayers(buffer);
+}
+
+void ImageViewModel::PaintCanvas(PaintBuffer& buffer, const QImage& canvas)
+{
+    if (canvas.isNull()) {
+        return;
     }
+    QPainter& p = buffer.Painter();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(buffer.Mapping().CanvasRect(canvas.size()), canvas);
+    p.restore();
+}
+
+void ImageViewModel::PaintLayers(PaintBuffer& buffer)
+{
     // By index, so a layer removed by a paint handler cannot leave a dangling iterator.
     for (int i = 0; i < layers_.Count(); ++i) {
         TCustomLayer* layer = layers_.Items(i);
@@ -72,28 +94,16 @@ void ImageViewModel::Paint(PaintBuffer& buffer)
 
 void ImageViewModel::PaintTo(QImage& dest, const QRect& destRect)
 {
-    // The view's own zoom and scroll come back however painting ends.
-    struct MappingRestorer {
-        ImageViewModel& view;
-        double scale;
-        QPointF offset;
-        ~MappingRestorer()
-        {
-            view.scale_ = scale;
-            view.offset_ = offset;
-        }
-    } restorer{*this, scale_, offset_};
-    scale_ = bitmap_.width() > 0 ? static_cast<double>(destRect.width()) / bitmap_.width() : 1.0;
-    offset_ = destRect.topLeft();
+    const ViewMapping mapping = ViewMapping::Fitting(bitmap_.width(), destRect);
     if (dest.format() == QImage::Format_ARGB32_Premultiplied) {
-        PaintBuffer buffer(dest);
-        Paint(buffer);
+        PaintBuffer buffer(dest, mapping);
+        PaintMapped(buffer);
         return;
     }
     QImage work = dest.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
-        PaintBuffer buffer(work);
-        Paint(buffer);
+        PaintBuffer buffer(work, mapping);
+        PaintMapped(buffer);
     }
     dest = work.convertToFormat(dest.format());
 }

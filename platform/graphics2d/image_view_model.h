@@ -1,7 +1,8 @@
 #pragma once
-// What an image view shows: a canvas picture, its zoom and scroll, and the layers over it.
-// No widget here: the image-view widget paints this model into its back buffer, connects to
-// RepaintRequested, and asks LayerAt for hit testing.
+// A canvas picture and the stack of layers over it, with a mapping of its own for callers
+// that paint it on their own (tests, tools). No widget here. A document that several views
+// show (the 2D project) keeps its mapping at 1:1 and every view paints it with the view's
+// own zoom and scroll through Paint(buffer at a mapping); nothing a paint does changes it.
 //
 //   ImageViewModel view;
 //   view.SetBitmap(canvas);                 // the canvas (its size is the project size)
@@ -11,6 +12,7 @@
 //   view.RenderTo(picture);                 // canvas and visible layers at 1:1
 
 #include "platform/graphics2d/layer_collection.h"
+#include "platform/graphics2d/view_mapping.h"
 
 #include <QImage>
 #include <QObject>
@@ -37,21 +39,30 @@ public:
     void SetScale(double scale);
     QPointF Offset() const { return offset_; }
     void SetOffset(const QPointF& offset);
+    ViewMapping Mapping() const { return {scale_, offset_}; }
     // The canvas on screen: Offset and the canvas size times Scale.
     QRectF BitmapRect() const;
 
     LayerCollection& Layers() { return layers_; }
     const LayerCollection& Layers() const { return layers_; }
 
-    // The topmost visible layer that takes mouse input and contains the view point.
+    // The topmost visible layer that takes mouse input and contains the view point, with the
+    // layers mapped as given, or with the model's own mapping.
+    TCustomLayer* LayerAt(const QPointF& viewPoint, const ViewMapping& mapping) const;
     TCustomLayer* LayerAt(const QPointF& viewPoint) const;
 
     // Paints the canvas (nearest-pixel, copied opaque) and then every visible layer, bottom to
-    // top, with the current zoom and scroll. The background around the canvas is the caller's.
+    // top, with the model's own zoom and scroll. The background around the canvas is the
+    // caller's.
     void Paint(PaintBuffer& buffer);
+    // The same at the buffer's mapping and style.
+    void PaintMapped(PaintBuffer& buffer);
+    // The visible layers only, at the buffer's mapping.
+    void PaintLayers(PaintBuffer& buffer);
+    // A canvas picture at the buffer's mapping, nearest-pixel, copied opaque.
+    static void PaintCanvas(PaintBuffer& buffer, const QImage& canvas);
 
-    // Paints canvas and layers into dest with the canvas stretched over destRect: the zoom and
-    // scroll are switched for the duration and put back afterwards.
+    // Paints canvas and layers into dest with the canvas stretched over destRect.
     void PaintTo(QImage& dest, const QRect& destRect);
     // PaintTo at 1:1 over the whole canvas (dest is usually the canvas' size).
     void RenderTo(QImage& dest);

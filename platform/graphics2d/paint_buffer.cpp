@@ -10,7 +10,10 @@ void SetExactOpacity(QPainter& painter, int alpha)
     painter.setOpacity(k / 256.0);
 }
 
-PaintBuffer::PaintBuffer(QImage& image) : image_(image) {}
+PaintBuffer::PaintBuffer(QImage& image, const ViewMapping& mapping, const SilhouetteStyle& style)
+    : image_(image), mapping_(mapping), style_(style)
+{
+}
 
 PaintBuffer::~PaintBuffer() = default;
 

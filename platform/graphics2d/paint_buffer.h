@@ -1,6 +1,10 @@
 #pragma once
 // The picture a view paints into (its back buffer, or a picture rendered at 1:1), with one
 // painter shared by every layer of a paint so that painting a layer costs no painter set-up.
+// It carries how this paint maps canvas pixels (zoom and scroll) and its style, so layers
+// read both from the paint instead of from the document.
+
+#include "platform/graphics2d/view_mapping.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,7 +17,8 @@ void SetExactOpacity(QPainter& painter, int alpha);
 class PaintBuffer {
 public:
     // image should be Format_ARGB32_Premultiplied, the format QPainter paints fastest.
-    explicit PaintBuffer(QImage& image);
+    explicit PaintBuffer(QImage& image, const ViewMapping& mapping = {},
+                         const SilhouetteStyle& style = {});
     ~PaintBuffer();
     PaintBuffer(const PaintBuffer&) = delete;
     PaintBuffer& operator=(const PaintBuffer&) = delete;
@@ -30,7 +35,14 @@ public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
 
+    const ViewMapping& Mapping() const { return mapping_; }
+    void SetMapping(const ViewMapping& mapping) { mapping_ = mapping; }
+    const SilhouetteStyle& Style() const { return style_; }
+    void SetStyle(const SilhouetteStyle& style) { style_ = style; }
+
 private:
     QImage& image_;
+    ViewMapping mapping_;
+    SilhouetteStyle style_;
     std::unique_ptr<QPainter> painter_;
 };

@@ -57,7 +57,7 @@ std::vector<int> TGridLayer::LinePositions(double start, double end, double pitc
 
 void TGridLayer::DoPaint(PaintBuffer& buffer)
 {
-    const double pitch = Pitch(View().Scale());
+    const double pitch = Pitch(buffer.Mapping().scale);
     if (!(pitch > 0) || area_.isEmpty())
         return;
     QImage& image = buffer.Image();

@@ -19,12 +19,44 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)
     // The buffer covers every pixel, so Qt need not clear the viewport first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
-    connect(&model_, &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
+    connect(&own_, &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
+    connect(&overlays_, &ImageViewModel::RepaintRequested, this, &ImageView::Invalidate);
 }
 
 ImageView::~ImageView()
 {
-    disconnect(&model_, nullptr, this, nullptr);
+    disconnect(&own_, nullptr, this, nullptr);
+    disconnect(&overlays_, nullptr, this, nullptr);
+    if (content_)
+        disconnect(content_, nullptr, this, nullptr);
+}
+
+void ImageView::SetContent(ImageViewModel* content)
+{
+    if (content == &own_)
+        content = nullptr;
+    if (content_ == content)
+        return;
+    if (content_)
+        disconnect(content_, nullptr, this, nullptr);
+    else
+        disconnect(&own_, nullptr, this, nullptr);
+    content_ = content;
+    connect(&View(), &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
+    ModelChanged();
+}
+
+void ImageView::SetContentPainter(ContentPainter painter)
+{
+    contentPainter_ = std::move(painter);
+    Invalidate();
+}
+
+void ImageView::SetOffset(const QPointF& offset)
+{
+    mapping_.offset = offset;
+    if (!content_)
+        own_.SetOffset(offset);
 }
 
 QRect ImageView::GetViewportRect() const
@@ -34,16 +66,18 @@ QRect ImageView::GetViewportRect() const
 
 void ImageView::SetScale(double scale)
 {
-    if (!(scale > 0) || scale == model_.Scale())
+    if (!(scale > 0) || scale == mapping_.scale)
         return;
     const QRect area = GetViewportRect();
-    const double oldScale = model_.Scale();
+    const double oldScale = mapping_.scale;
     const QPointF centre(area.width() / 2.0, area.height() / 2.0);
-    const QPointF canvasCentre = (centre - model_.Offset()) / oldScale;
+    const QPointF canvasCentre = (centre - mapping_.offset) / oldScale;
     // The bars must keep signalling (the area shows and hides them on range changes), but
     // the offset is worked out once at the end.
     movingBars_ = true;
-    model_.SetScale(scale);
+    mapping_.scale = scale;
+    if (!content_)
+        own_.SetScale(scale);
     UpdateScrollBars();
     horizontalScrollBar()->setValue(int(std::lround(canvasCentre.x() * scale - centre.x())));
     verticalScrollBar()->setValue(int(std::lround(canvasCentre.y() * scale - centre.y())));
@@ -55,8 +89,8 @@ void ImageView::SetScale(double scale)
 
 FixedPoint ImageView::ControlToBitmap(const QPointF& p) const
 {
-    const QRectF r = model_.BitmapRect();
-    const QImage& bitmap = model_.Bitmap();
+    const QRectF r = GetBitmapRect();
+    const QImage& bitmap = View().Bitmap();
     if (r.width() <= 0 || r.height() <= 0)
         return {};
     const double x = (p.x() - r.left()) * bitmap.width() / r.width() * FixedOne;
@@ -85,8 +119,12 @@ const QImage& ImageView::RenderBuffer()
             background_(buffer_);
         else
             buffer_.fill(palette().color(QPalette::Base));
-        PaintBuffer paint(buffer_);
-        model_.Paint(paint);
+        PaintBuffer paint(buffer_, mapping_);
+        if (contentPainter_)
+            contentPainter_(paint);
+        else
+            View().PaintMapped(paint);
+        overlays_.PaintLayers(paint);
         dirty_ = false;
         ++renderCount_;
     }
@@ -101,8 +139,8 @@ void ImageView::Invalidate()
 
 void ImageView::ModelChanged()
 {
-    if (model_.Bitmap().size() != knownBitmapSize_) {
-        knownBitmapSize_ = model_.Bitmap().size();
+    if (View().Bitmap().size() != knownBitmapSize_) {
+        knownBitmapSize_ = View().Bitmap().size();
         UpdateScrollBars();
         UpdateOffset();
         emit ScrollChanged(); // the canvas on screen changed size
@@ -112,7 +150,7 @@ void ImageView::ModelChanged()
 
 void ImageView::UpdateScrollBars()
 {
-    const QSizeF shown = model_.BitmapRect().size();
+    const QSizeF shown = GetBitmapRect().size();
     // Each bar's range follows the other's presence, so settle the two in a couple of passes.
     for (int pass = 0; pass < 2; ++pass) {
         const QSize area = viewport()->size();
@@ -130,14 +168,14 @@ void ImageView::UpdateScrollBars()
 void ImageView::UpdateOffset()
 {
     const QSize area = viewport()->size();
-    const QSizeF shown = model_.BitmapRect().size();
+    const QSizeF shown = GetBitmapRect().size();
     const double x = shown.width() < area.width() ? std::floor((area.width() - shown.width()) / 2)
                                                   : -horizontalScrollBar()->value();
     const double y = shown.height() < area.height()
                          ? std::floor((area.height() - shown.height()) / 2)
                          : -verticalScrollBar()->value();
-    if (model_.Offset() != QPointF(x, y)) {
-        model_.SetOffset({x, y});
+    if (mapping_.offset != QPointF(x, y)) {
+        SetOffset({x, y});
         emit ScrollChanged();
     }
 }
@@ -178,14 +216,21 @@ TCustomLayer* ImageView::TargetLayer(const QPoint& pos) const
 {
     if (capturing_)
         return capture_;
-    return model_.LayerAt(pos);
+    return LayerAt(pos);
+}
+
+TCustomLayer* ImageView::LayerAt(const QPoint& pos) const
+{
+    if (TCustomLayer* overlay = overlays_.LayerAt(pos, mapping_))
+        return overlay;
+    return View().LayerAt(pos, mapping_);
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     if (!capturing_) {
-        capture_ = model_.LayerAt(pos);
+        capture_ = LayerAt(pos);
         capturing_ = true;
     }
     emit MouseDown(event->button(), event->modifiers(), pos, capture_);

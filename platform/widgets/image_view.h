@@ -1,7 +1,9 @@
 #pragma once
 // A zoomable, scrollable view of an ImageViewModel: the canvas scaled with nearest-neighbour
 // resampling, centred while it is smaller than the view and scrollable once it is larger, the
-// layers over it, and a background painter for the area around it.
+// layers over it, overlays (grid, frames) over those, and a background painter for the area
+// around it. The zoom and scroll are the view's own; the model it shows (its own, or a
+// document's set with SetContent) is painted at them and never changed by painting.
 //
 // The view keeps what it shows in a back buffer of the viewport's size and renders it again
 // only when the model asks for a repaint, so scrolling onto a still picture, mouse moves and
@@ -22,6 +24,8 @@
 #include <QPointer>
 #include <functional>
 
+class PaintBuffer;
+
 class ImageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -30,16 +34,28 @@ public:
     explicit ImageView(QWidget* parent = nullptr);
     ~ImageView() override;
 
-    ImageViewModel& View() { return model_; }
-    const ImageViewModel& View() const { return model_; }
+    // The model shown: the view's own, or the one given to SetContent.
+    ImageViewModel& View() { return content_ ? *content_ : own_; }
+    const ImageViewModel& View() const { return content_ ? *content_ : own_; }
+    // Shows a model the view does not own (null: its own again). A view showing its own
+    // model keeps the zoom and scroll in it too, so its layers hit-test on their own.
+    void SetContent(ImageViewModel* content);
+    // How the content is painted into the buffer at the buffer's mapping; by default the
+    // model's canvas and visible layers.
+    using ContentPainter = std::function<void(PaintBuffer& buffer)>;
+    void SetContentPainter(ContentPainter painter);
+    // Layers painted over the content with the same mapping, and hit-tested first. They are
+    // never part of the content, so nothing rendered from the model shows them.
+    ImageViewModel& Overlays() { return overlays_; }
 
     // Zoom factor, 1 = 100 %. Changing it keeps the canvas point in the middle of the view
     // where it was, as far as the scroll range allows.
-    double Scale() const { return model_.Scale(); }
+    double Scale() const { return mapping_.scale; }
     void SetScale(double scale);
+    const ViewMapping& Mapping() const { return mapping_; }
 
     // The canvas on screen, in view (viewport) pixels.
-    QRectF GetBitmapRect() const { return model_.BitmapRect(); }
+    QRectF GetBitmapRect() const { return mapping_.CanvasRect(View().Bitmap().size()); }
     // The visible area: the client area less the scroll bars.
     QRect GetViewportRect() const;
 
@@ -87,12 +103,18 @@ protected:
 
 private:
     void ModelChanged();
+    void SetOffset(const QPointF& offset);
     void ViewportResized();
     void UpdateScrollBars();
     void UpdateOffset();
     TCustomLayer* TargetLayer(const QPoint& pos) const;
+    TCustomLayer* LayerAt(const QPoint& pos) const;
 
-    ImageViewModel model_;
+    ImageViewModel own_;
+    QPointer<ImageViewModel> content_;
+    ImageViewModel overlays_;
+    ViewMapping mapping_;
+    ContentPainter contentPainter_;
     QImage buffer_;
     bool dirty_ = true;
     int renderCount_ = 0;

@@ -30,7 +30,7 @@ protected:
     std::vector<int> gridColumns()
     {
         const QImage& shown = form->Image321()->RenderBuffer();
-        const QRectF r = form->View().BitmapRect();
+        const QRectF r = form->Image321()->GetBitmapRect();
         const int y = int(r.top()) + 2;
         std::vector<int> columns;
         for (int x = std::max(0, int(r.left())); x < shown.width() && x <= r.right(); ++x) {
@@ -59,7 +59,7 @@ TEST_F(Form2dViewTest, GridLinesKeepAtLeastEightPixelsApart)
         for (size_t i = 1; i < columns.size(); ++i)
             EXPECT_EQ(columns[i] - columns[i - 1], c.spacing);
         // The canvas' left edge carries a line, and so does its right edge when shown.
-        const QRectF r = form->View().BitmapRect();
+        const QRectF r = form->Image321()->GetBitmapRect();
         EXPECT_EQ(columns.front(), std::max(0, int(r.left())));
         if (r.right() < form->Image321()->GetViewportRect().width()) {
             EXPECT_EQ(columns.back(), int(std::lround(r.right())));
@@ -97,7 +97,7 @@ TEST_F(Form2dViewTest, CheckerboardStartsWithColourAAndDoesNotScale)
         // Scroll the canvas off the top-left corner so the background shows there.
         form->Image321()->horizontalScrollBar()->setValue(0);
         const QImage& shown = form->Image321()->RenderBuffer();
-        if (form->View().BitmapRect().contains(QPointF(0, 0)))
+        if (form->Image321()->GetBitmapRect().contains(QPointF(0, 0)))
             continue; // at 2500 % the canvas covers the whole view
         EXPECT_EQ(shown.pixel(0, 0), a.rgb());
         EXPECT_EQ(shown.pixel(31, 31), a.rgb());
@@ -122,7 +122,7 @@ TEST_F(Form2dViewTest, CheckerboardPatternIsExact)
 TEST_F(Form2dViewTest, MouseMoveShowsViewCoordinatesWithoutRenderingTheLayers)
 {
     ImageView* view = form->Image321();
-    const QRectF canvas = form->View().BitmapRect();
+    const QRectF canvas = form->Image321()->GetBitmapRect();
     ASSERT_GT(canvas.left(), 0); // centred: 32 x 32 at 836 % is smaller than the view
     const QPoint corner(int(canvas.left()), int(canvas.top()));
     view->RenderBuffer();
@@ -159,7 +159,7 @@ TEST_F(Form2dViewTest, ZoomReachesViewRulersAndMenu)
     EXPECT_EQ(form->ZoomMenu()->actions().size(), 11);
     entry->trigger();
     EXPECT_DOUBLE_EQ(zoom->value(), 400);
-    EXPECT_DOUBLE_EQ(form->View().Scale(), 4.0);
+    EXPECT_DOUBLE_EQ(form->Image321()->Scale(), 4.0);
     EXPECT_EQ(form->findChild<RsRuler*>("RsRuler2")->Scale(), 400);
 
     auto* units = form->findChild<QComboBox*>("UnitsCombo");

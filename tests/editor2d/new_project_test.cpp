@@ -1,5 +1,6 @@
 // Creating 2D projects: the new-project dialog, quick new and the window they make.
 #include "editor2d/preview_panel.h"
+#include "platform/widgets/image_view.h"
 #include "platform/widgets/spin_edit.h"
 #include "tests/editor2d/studio_fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(NewProjectTest, QuickNewMakesAnIconProjectOfTheSize)
         EXPECT_EQ(form->ProjectHeight, c.size);
         EXPECT_EQ(form->View().Bitmap().size(), QSize(c.size, c.size));
         EXPECT_DOUBLE_EQ(form->Zoom(), c.zoom);
-        EXPECT_DOUBLE_EQ(form->View().Scale(), c.zoom / 100);
+        EXPECT_DOUBLE_EQ(form->Image321()->Scale(), c.zoom / 100);
         EXPECT_EQ(form->FashionPanel1()->Caption(), QStringLiteral("Preview (%1x%1)").arg(c.size));
         // Panels are 201 x 112: from 87 pixels high on, an icon project hides its preview.
         EXPECT_EQ(form->FashionPanel1()->isVisible(), c.previewShown);
@@ -68,7 +69,7 @@ TEST_F(NewProjectTest, CustomIconSizeOpensAtTheSmallestZoom)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ProjectWidth, 512);
     EXPECT_DOUBLE_EQ(form->Zoom(), 1);
-    EXPECT_DOUBLE_EQ(form->View().Scale(), 0.01);
+    EXPECT_DOUBLE_EQ(form->Image321()->Scale(), 0.01);
 }
 
 TEST_F(NewProjectTest, ResolutionProjectOpensAtFullSizeWithAStretchedPreview)
@@ -83,7 +84,7 @@ TEST_F(NewProjectTest, ResolutionProjectOpensAtFullSizeWithAStretchedPreview)
     EXPECT_EQ(form->View().Bitmap().size(), QSize(1024, 768));
     EXPECT_EQ(form->ProjectWidth, 1024);
     EXPECT_DOUBLE_EQ(form->Zoom(), 100);
-    EXPECT_DOUBLE_EQ(form->View().Scale(), 1.0);
+    EXPECT_DOUBLE_EQ(form->Image321()->Scale(), 1.0);
     PreviewImage* image = form->FashionPanel1()->Image();
     EXPECT_TRUE(image->Stretch());
     EXPECT_EQ(image->geometry(), QRect(10, 35, 201 - 20, 112 - 45));

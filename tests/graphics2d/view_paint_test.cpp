@@ -82,8 +82,8 @@ TEST(ViewPaint, RenderingIntoAPictureKeepsTheViewsZoomAndScroll)
     auto* layer = view.Layers().Add<TPositionedLayer>();
     layer->SetScaled(true);
     layer->SetLocation({1, 1, 2, 2});
-    layer->OnPaint = [&](TCustomLayer& l, PaintBuffer&) {
-        seen = static_cast<TPositionedLayer&>(l).AdjustedLocation().ToQRectF();
+    layer->OnPaint = [&](TCustomLayer& l, PaintBuffer& buffer) {
+        seen = static_cast<TPositionedLayer&>(l).AdjustedLocation(buffer.Mapping()).ToQRectF();
     };
     QImage picture(2, 2, QImage::Format_ARGB32); // converted for painting and back
     view.RenderTo(picture);

@@ -1,6 +1,7 @@
 // orlanda-cli o2d, run as a user runs it.
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
+#include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 
@@ -35,7 +36,8 @@ CliRun cli(const QStringList& args)
 
 QString sampleProject(const QTemporaryDir& dir)
 {
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     QImage canvas(48, 32, QImage::Format_ARGB32);
     canvas.fill(qRgba(1, 2, 3, 255));
     view.SetBitmap(canvas);
@@ -48,7 +50,7 @@ QString sampleProject(const QTemporaryDir& dir)
     picture->Tag = PictureLayerTag;
     picture->SetVisible(false);
     picture->Bitmap().image = canvas.copy(0, 0, 4, 4);
-    return Save2DProject(view, dir.filePath("sample"));
+    return Save2DProject(viewProject, dir.filePath("sample"));
 }
 
 } // namespace
@@ -71,9 +73,11 @@ TEST(O2dCli, ResaveRoundTripsThroughTheModel)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), "saved " + dir.filePath("copy.o2d"));
 
-    ImageViewModel original, copy;
-    Load2DProject(original, in);
-    Load2DProject(copy, dir.filePath("copy.o2d"));
+    Project2D originalProject, copyProject;
+    ImageViewModel& original = originalProject.Content();
+    ImageViewModel& copy = copyProject.Content();
+    Load2DProject(originalProject, in);
+    Load2DProject(copyProject, dir.filePath("copy.o2d"));
     EXPECT_EQ(copy.Bitmap(), original.Bitmap());
     ASSERT_EQ(LayersOf(copy).size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
@@ -87,7 +91,8 @@ TEST(O2dCli, ResaveRoundTripsThroughTheModel)
 TEST(O2dCli, RenderWritesTheCompositeAndItsAlphaMap)
 {
     QTemporaryDir dir;
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     QImage canvas(20, 10, QImage::Format_ARGB32);
     canvas.fill(qRgba(0, 0, 0, 255));
     view.SetBitmap(canvas);
@@ -103,9 +108,10 @@ TEST(O2dCli, RenderWritesTheCompositeAndItsAlphaMap)
     hidden->shapetype = ShapeKind::Rectangle;
     hidden->SetLocation({12, 2, 18, 8});
     hidden->SetVisible(false);
-    const QString project = Save2DProject(view, dir.filePath("boxes"));
+    const QString project = Save2DProject(viewProject, dir.filePath("boxes"));
 
-    const CliRun run = cli({"render", project, dir.filePath("out.png"), "--alpha", dir.filePath("alpha.png")});
+    const CliRun run =
+        cli({"render", project, dir.filePath("out.png"), "--alpha", dir.filePath("alpha.png")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage composite(dir.filePath("out.png"));
     const QImage alpha(dir.filePath("alpha.png"));
@@ -137,7 +143,9 @@ TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
         {"render of a damaged file",
          {"render", garbage.fileName(), dir.filePath("out.png"), "--alpha", dir.filePath("a.png")},
          1},
-        {"render with a stray option", {"render", garbage.fileName(), dir.filePath("out.png"), "--x", "y"}, 2},
+        {"render with a stray option",
+         {"render", garbage.fileName(), dir.filePath("out.png"), "--x", "y"},
+         2},
         {"unknown action", {"explode", garbage.fileName()}, 2},
         {"missing argument", {"resave", garbage.fileName()}, 2},
     };

@@ -1,6 +1,7 @@
 #include "layers2d/description_values.h"
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
+#include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
 #include "platform/archive/archive_error.h"
 #include "platform/archive/zip_archive.h"
@@ -96,22 +97,26 @@ const QDateTime kWhen(QDate(2025, 1, 2), QTime(3, 4, 6));
 
 TEST(ProjectFile2D, EmptyProjectHasAZeroLengthDescription)
 {
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     view.SetBitmap(picture(48, 32, 9));
-    const QByteArray archive = Build2DProjectArchive(view, kWhen);
+    const QByteArray archive = Build2DProjectArchive(viewProject, kWhen);
     const std::vector<ZipEntry> entries = entriesOf(archive);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_TRUE(entry(entries, "b.2d").data.isEmpty());
 
-    ImageViewModel back;
-    EXPECT_TRUE(Read2DProjectArchive(back, archive).isEmpty());
+    Project2D backProject;
+
+    ImageViewModel& back = backProject.Content();
+    EXPECT_TRUE(Read2DProjectArchive(backProject, archive).isEmpty());
     EXPECT_EQ(back.Bitmap(), view.Bitmap());
     EXPECT_EQ(back.Layers().Count(), 0);
 }
 
 TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
 {
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     view.SetBitmap(picture(40, 30, 1));
     const ShapeKind kinds[] = {ShapeKind::Ellipse,   ShapeKind::Rectangle, ShapeKind::Text,
                                ShapeKind::Bitmap,    ShapeKind::Other,     ShapeKind::Poly,
@@ -121,10 +126,11 @@ TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
         customise(*TLayerX::Create(view), kind, seed++);
 
     QTemporaryDir dir;
-    const QString path = Save2DProject(view, dir.filePath("every kind.o2d"));
-    ImageViewModel back;
+    const QString path = Save2DProject(viewProject, dir.filePath("every kind.o2d"));
+    Project2D backProject;
+    ImageViewModel& back = backProject.Content();
     back.SetBitmap(picture(32, 32, 0)); // the new project's own canvas is replaced
-    EXPECT_TRUE(Load2DProject(back, path).isEmpty());
+    EXPECT_TRUE(Load2DProject(backProject, path).isEmpty());
 
     EXPECT_EQ(back.Bitmap(), view.Bitmap());
     const std::vector<TLayerX*> before = LayersOf(view);
@@ -147,11 +153,12 @@ TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
 
 TEST(ProjectFile2D, DefaultShapeLayerWritesItsSectionAndEmptyPictures)
 {
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     view.SetBitmap(picture(16, 16, 2));
     TLayerX* layer = TLayerX::Create(view);
     layer->layername = "Ellipse1";
-    const std::vector<ZipEntry> entries = entriesOf(Build2DProjectArchive(view, kWhen));
+    const std::vector<ZipEntry> entries = entriesOf(Build2DProjectArchive(viewProject, kWhen));
     QStringList names;
     for (const ZipEntry& e : entries)
         names.append(e.name);
@@ -169,7 +176,8 @@ TEST(ProjectFile2D, DefaultShapeLayerWritesItsSectionAndEmptyPictures)
 
 TEST(ProjectFile2D, DuplicateAndUnsafeNamesKeepEveryLayersPictures)
 {
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     view.SetBitmap(picture(8, 8, 3));
     const QStringList names = {"Star", "STAR", "../evil"};
     for (int i = 0; i < names.size(); ++i) {
@@ -178,12 +186,14 @@ TEST(ProjectFile2D, DuplicateAndUnsafeNamesKeepEveryLayersPictures)
         layer->shapetype = ShapeKind::Bitmap;
         layer->Bitmap().image = picture(4, 4, 10 * i);
     }
-    const QByteArray archive = Build2DProjectArchive(view, kWhen);
+    const QByteArray archive = Build2DProjectArchive(viewProject, kWhen);
     for (const ZipEntry& e : entriesOf(archive))
         EXPECT_FALSE(e.name.contains('/')) << e.name.toStdString();
 
-    ImageViewModel back;
-    EXPECT_TRUE(Read2DProjectArchive(back, archive).isEmpty());
+    Project2D backProject;
+
+    ImageViewModel& back = backProject.Content();
+    EXPECT_TRUE(Read2DProjectArchive(backProject, archive).isEmpty());
     const std::vector<TLayerX*> layers = LayersOf(back);
     ASSERT_EQ(layers.size(), 3u);
     EXPECT_EQ(layers[0]->layername, "Star");
@@ -197,19 +207,21 @@ TEST(ProjectFile2D, DuplicateAndUnsafeNamesKeepEveryLayersPictures)
 TEST(ProjectFile2D, SaveAppendsTheExtensionAndNeverDamagesTheOldFile)
 {
     QTemporaryDir dir;
-    ImageViewModel view;
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
     view.SetBitmap(picture(8, 8, 4));
-    EXPECT_EQ(Save2DProject(view, dir.filePath("star")), dir.filePath("star.o2d"));
+    EXPECT_EQ(Save2DProject(viewProject, dir.filePath("star")), dir.filePath("star.o2d"));
     EXPECT_TRUE(QFile::exists(dir.filePath("star.o2d")));
-    EXPECT_EQ(Save2DProject(view, dir.filePath("star.O2D")), dir.filePath("star.O2D"));
+    EXPECT_EQ(Save2DProject(viewProject, dir.filePath("star.O2D")), dir.filePath("star.O2D"));
 
     const QByteArray before = fileBytes(dir.filePath("star.o2d"));
     TLayerX::Create(view)->layername = QString(70000, 'x'); // no archive can hold that name
-    EXPECT_THROW(Save2DProject(view, dir.filePath("star.o2d")), ProjectFileError);
+    EXPECT_THROW(Save2DProject(viewProject, dir.filePath("star.o2d")), ProjectFileError);
     EXPECT_EQ(fileBytes(dir.filePath("star.o2d")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 
-    EXPECT_THROW(Save2DProject(view, dir.filePath("missing folder/x.o2d")), ProjectFileError);
+    EXPECT_THROW(Save2DProject(viewProject, dir.filePath("missing folder/x.o2d")),
+                 ProjectFileError);
 }
 
 TEST(ProjectFile2D, ReadsOlderFilesByTheReadingRules)
@@ -224,8 +236,9 @@ TEST(ProjectFile2D, ReadsOlderFilesByTheReadingRules)
                          {"b.2d", text, kWhen},
                          {"lc.bmp", encodeBmpOpaque(picture(2, 2, 6)), kWhen},
                          {"Me.bmp", {}, kWhen}});
-    ImageViewModel view;
-    EXPECT_TRUE(Read2DProjectArchive(view, archive).isEmpty());
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
+    EXPECT_TRUE(Read2DProjectArchive(viewProject, archive).isEmpty());
     EXPECT_EQ(view.Bitmap().size(), QSize(10, 12));
     EXPECT_EQ(view.Bitmap().pixel(3, 3), picture(8, 8, 5).pixel(3, 3))
         << "content kept at the top left";
@@ -325,9 +338,10 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
     };
     for (const DamagedProject& c : cases) {
         SCOPED_TRACE(c.what);
-        ImageViewModel view;
+        Project2D viewProject;
+        ImageViewModel& view = viewProject.Content();
         try {
-            const QStringList warnings = Read2DProjectArchive(view, c.make());
+            const QStringList warnings = Read2DProjectArchive(viewProject, c.make());
             if (c.check)
                 c.check(view, warnings);
             else
@@ -343,11 +357,12 @@ TEST(ProjectFile2D, ConversionErrorKeepsTheLayersReadBeforeIt)
 {
     const QByteArray text =
         "OBJECT A\r\nlayername=A\r\nEND_OBJ\r\nOBJECT B\r\nlayername=B\r\nseg=many\r\nEND_OBJ\r\n";
-    ImageViewModel view;
-    EXPECT_THROW(
-        Read2DProjectArchive(view, writeZipArchive({{"a.bmp", encodeBmp32(picture(4, 4, 1)), kWhen},
-                                                    {"b.2d", text, kWhen}})),
-        EConvertError);
+    Project2D viewProject;
+    ImageViewModel& view = viewProject.Content();
+    EXPECT_THROW(Read2DProjectArchive(
+                     viewProject, writeZipArchive({{"a.bmp", encodeBmp32(picture(4, 4, 1)), kWhen},
+                                                   {"b.2d", text, kWhen}})),
+                 EConvertError);
     ASSERT_EQ(LayersOf(view).size(), 1u);
     EXPECT_EQ(LayersOf(view)[0]->layername, "A");
 }

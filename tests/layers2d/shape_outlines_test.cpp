@@ -132,6 +132,7 @@ TEST_F(ShapeOutlines, PolygonDrawnRightToLeftKeepsItsShape)
 
     const FixedContour drawn = layer->poly.contours[0];
     layer->editingstructure = false;
+    buffer.SetMapping(view.Mapping()); // a paint of this view
     PaintHandlerForKind(ShapeKind::Poly)(*layer, buffer);
     EXPECT_EQ(layer->poly.contours[0], drawn) << "finishing refits the outline onto itself";
 }
@@ -225,11 +226,9 @@ TEST_F(ShapeOutlines, LineIsRebuiltOnlyWhileTheToolDraws)
 {
     TLayerX* line = Layer(ShapeKind::Line, {0, 0, 32, 32});
     line->editingstructure = true;
-    int selectionCleared = 0;
-    LineToolState tool{true, {2, 2}, {20, 2}, 6, false, [&] { ++selectionCleared; }};
+    LineToolState tool{true, {2, 2}, {20, 2}, 6, false};
     BuildLineOutline(*line, tool);
     EXPECT_EQ(line->poly.contours[0], LineOutline({2, 2}, {20, 2}, 6));
-    EXPECT_EQ(selectionCleared, 1);
 
     tool.lineToolActive = false;
     tool.movePoint = {30, 30};
