@@ -58,7 +58,7 @@ void TForm1::createActions()
     saveAs->setIconText(QStringLiteral("Save As"));
     saveAs->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     QAction* closeTab = addCommand("actCloseTab", QStringLiteral("Close Active Project"),
-                                [this] { CloseActiveProject(); });
+                                   [this] { CloseActiveProject(); });
     closeTab->setIconText(QStringLiteral("Close"));
     closeTab->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     addCommand("actCloseAllTabs", QStringLiteral("Close All Projects"),
@@ -83,8 +83,8 @@ void TForm1::createActions()
     title->setIconText(QStringLiteral("Page Title"));
     title->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
-    QAction* duplicate = addCommand("actSC_dupli", QStringLiteral("Duplicate"),
-                                    [this] { RunDuplicateHotKey(); });
+    QAction* duplicate =
+        addCommand("actSC_dupli", QStringLiteral("Duplicate"), [this] { RunDuplicateHotKey(); });
     duplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     QAction* remove =
         addCommand("actSC_del", QStringLiteral("Delete"), [this] { RunDeleteHotKey(); });
@@ -130,8 +130,12 @@ void TForm1::createRibbon()
 void TForm1::createApplicationMenu()
 {
     RibbonApplicationMenu* menu = ribbon_->applicationMenu();
-    auto item = [this, menu](const QString& caption, const char* command) {
+    // The menu's buttons show an action's icon text, which Qt derives from the text without
+    // "&" and "...": they must show the captions as written.
+    auto showWhole = [](QAction* action) { action->setIconText(action->text()); };
+    auto item = [this, menu, showWhole](const QString& caption, const char* command) {
         auto* action = new QAction(caption, menu);
+        showWhole(action);
         if (command) {
             QAction* target = Action(QString::fromLatin1(command));
             connect(action, &QAction::triggered, target, &QAction::trigger);
@@ -146,6 +150,7 @@ void TForm1::createApplicationMenu()
     newMenu->addAction(Action(QStringLiteral("actNew3d")));
     newMenu->addMenu(quickNewMenu_);
     auto* newItem = new QAction(QStringLiteral("&New"), menu);
+    showWhole(newItem);
     newItem->setMenu(newMenu);
     menu->addItem(newItem);
     item(QStringLiteral("&Open"), "actLoadFromFile");
@@ -156,8 +161,11 @@ void TForm1::createApplicationMenu()
     item(QStringLiteral("Preferences"), "actPreferences");
     item(QStringLiteral("Exit"), "actExitApp");
     menu->setRightTitle(QStringLiteral("Open document type"));
-    menu->addRightItem(Action(QStringLiteral("actOpen2d")));
-    menu->addRightItem(Action(QStringLiteral("actOpen3d")));
+    for (const char* name : {"actOpen2d", "actOpen3d"}) {
+        QAction* open = Action(QString::fromLatin1(name));
+        showWhole(open);
+        menu->addRightItem(open);
+    }
 }
 
 void TForm1::createQuickAccessBar()

@@ -303,11 +303,21 @@ TEST_F(MainWindowTest, QuickNewDrivesTheNewProjectDialog)
 TEST_F(MainWindowTest, ApplicationMenuItems)
 {
     RibbonApplicationMenu* menu = window.ribbon()->applicationMenu();
-    QStringList captions;
-    for (QAction* item : menu->items())
-        captions << item->text();
-    EXPECT_EQ(captions, (QStringList{"&New", "&Open", "&Save", "Save &As", "Close Active Project",
-                                     "Close All opened projects", "Preferences", "Exit"}));
+    // The captions as the menu's buttons show them ("&" marks the underlined letter).
+    auto shown = [menu](const QList<QAction*>& items) {
+        QStringList captions;
+        for (QAction* item : items) {
+            for (QToolButton* button : menu->findChildren<QToolButton*>()) {
+                if (button->defaultAction() == item)
+                    captions << button->text();
+            }
+        }
+        return captions;
+    };
+    EXPECT_EQ(shown(menu->items()),
+              (QStringList{"&New", "&Open", "&Save", "Save &As", "Close Active Project",
+                           "Close All opened projects", "Preferences", "Exit"}));
+    EXPECT_EQ(shown(menu->rightItems()), (QStringList{"2D Projects...", "3D Projects..."}));
     QStringList newCaptions;
     for (QAction* item : menu->items()[0]->menu()->actions())
         newCaptions << item->text();
