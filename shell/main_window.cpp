@@ -260,6 +260,12 @@ void TForm1::ApplyTheme(ColorTheme theme)
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(ThemePalette(theme));
+    // A widget with a style sheet keeps the palette it was polished with; polishing it again
+    // lets its text and "palette(...)" colours follow the new theme.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->styleSheet().isEmpty())
+            widget->setStyleSheet(widget->styleSheet());
+    }
 
     const ThemeColors colors = ThemeColorsFor(theme);
     ribbon_->setBackground(colors.ribbonTop, colors.ribbonBottom);

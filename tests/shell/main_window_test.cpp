@@ -360,6 +360,28 @@ TEST_F(MainWindowTest, ThemesRestyleOpenProjects)
     EXPECT_EQ(project->rulerColors.size(), 9);
 }
 
+TEST_F(MainWindowTest, StyledTextInProjectsFollowsTheTheme)
+{
+    // Headings and captions styled by a style sheet, as the editors' panels have them.
+    TestProjectWindow* project = add();
+    auto* heading = new QLabel(QStringLiteral("Export"), project);
+    heading->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    auto* caption = new QLabel(QStringLiteral("Preview (32x32)"), project);
+    caption->setStyleSheet(QStringLiteral("QLabel { background: palette(button); }"));
+    heading->show();
+    caption->show();
+    for (const ThemeEntry& entry : ColorThemes()) {
+        SCOPED_TRACE(entry.id);
+        window.ApplyTheme(entry.theme);
+        const QPalette theme = ThemePalette(entry.theme);
+        for (QLabel* label : {heading, caption}) {
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      theme.color(QPalette::WindowText));
+            EXPECT_EQ(label->palette().color(QPalette::Button), theme.color(QPalette::Button));
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ThemesAreDistinctAndReadable)
 {
     QList<QColor> windows;
