@@ -29,4 +29,9 @@ struct ThemeEntry {
 const std::vector<ThemeEntry>& ColorThemes();
 
 QPalette ThemePalette(ColorTheme theme);
+
+// Text must keep at least this contrast ratio to what it is drawn on.
+constexpr double MinimumTextContrast = 4.5;
+// The contrast ratio of two opaque colours, from 1 (equal) to 21 (black and white).
+double ContrastRatio(const QColor& a, const QColor& b);
 ThemeColors ThemeColorsFor(ColorTheme theme);

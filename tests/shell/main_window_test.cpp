@@ -382,6 +382,42 @@ TEST_F(MainWindowTest, StyledTextInProjectsFollowsTheTheme)
     }
 }
 
+TEST(Themes, EveryThemeKeepsTextReadable)
+{
+    // The measure itself, on pairs whose ratios are known.
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21);
+    EXPECT_DOUBLE_EQ(ContrastRatio(QColor("#3c3c3c"), QColor("#3c3c3c")), 1);
+    EXPECT_NEAR(ContrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
+
+    for (const ThemeEntry& entry : ColorThemes()) {
+        SCOPED_TRACE(entry.id);
+        const QPalette p = ThemePalette(entry.theme);
+        const ThemeColors c = ThemeColorsFor(entry.theme);
+        const struct {
+            const char* what;
+            QColor text, surface;
+        } pairs[] = {
+            {"window text", p.color(QPalette::WindowText), p.color(QPalette::Window)},
+            {"edit text", p.color(QPalette::Text), p.color(QPalette::Base)},
+            {"button text", p.color(QPalette::ButtonText), p.color(QPalette::Button)},
+            {"selected text", p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)},
+            {"tool tip", p.color(QPalette::ToolTipText), p.color(QPalette::ToolTipBase)},
+            {"placeholder", p.color(QPalette::PlaceholderText), p.color(QPalette::Base)},
+            {"secondary text", p.color(QPalette::PlaceholderText), p.color(QPalette::Window)},
+            {"ribbon text, top", p.color(QPalette::ButtonText), c.ribbonTop},
+            {"ribbon text, bottom", p.color(QPalette::ButtonText), c.ribbonBottom},
+            {"ribbon group title", p.color(QPalette::PlaceholderText), c.ribbonBottom},
+            {"application button", c.accentText, c.accent},
+            {"ruler scale", c.rulerForeground, c.rulerBackground},
+            {"status panel", p.color(QPalette::WindowText), c.panel},
+        };
+        for (const auto& pair : pairs)
+            EXPECT_GE(ContrastRatio(pair.text, pair.surface), 4.5)
+                << pair.what << ": " << pair.text.name().toStdString() << " on "
+                << pair.surface.name().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, ThemesAreDistinctAndReadable)
 {
     QList<QColor> windows;
