@@ -79,7 +79,7 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     minMax_->setText(QStringLiteral("\u25b4"));
     minMax_->setToolTip(QStringLiteral("Minimise or restore the preview"));
     minMax_->setStyleSheet(
-        QStringLiteral("QToolButton { color: black; background: palette(button); "
+        QStringLiteral("QToolButton { color: palette(button-text); background: palette(button); "
                        "border: none; } QToolButton:hover { color: red; }"));
     connect(minMax_, &QToolButton::clicked, this, [this] { SetFolded(!folded_); });
 }
