@@ -1,7 +1,9 @@
 #pragma once
-// Replacing a file safely: the new content is written next to the target and renamed over
-// it, so a failed save leaves the previous file byte for byte as it was; the folder is then
-// synced so the rename itself survives a crash. Core only, so models can use it.
+// Replacing a file safely: the new content is written next to the target, flushed and synced
+// to the disk, and only then renamed over it, so a failed save (a full disk included) leaves
+// the previous file byte for byte as it was; the folder is then synced so the rename itself
+// survives a crash. A target that exists but is no regular file (a device, a pipe, a
+// folder) is refused; a link is followed to its file. Core only, so models can use it.
 //
 //   if (const auto failure = ReplaceFileAtomically(path, bytes))
 //       throw MyError(failure->reason);
@@ -20,10 +22,11 @@ struct AtomicWriteFailure {
     QString reason;  // the system's own words
 };
 
-// Writes what `write` puts into the device; `write` returns an empty text on success, else
-// the reason it failed. Returns the failure, or nothing once the file is replaced.
-std::optional<AtomicWriteFailure> ReplaceFileAtomically(
-    const QString& path, const std::function<QString(QIODevice&)>& write);
+// Writes what `write` puts into the device (a buffer in memory); `write` returns an empty
+// text on success, else the reason it failed. Returns the failure, or nothing once the file
+// is replaced.
+std::optional<AtomicWriteFailure>
+ReplaceFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write);
 
 std::optional<AtomicWriteFailure> ReplaceFileAtomically(const QString& path,
                                                         const QByteArray& bytes);
