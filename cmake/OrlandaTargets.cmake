@@ -106,13 +106,14 @@ function(orlanda_add_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
 endfunction()
 
-# orlanda_add_fuzzer(<name> SOURCE harness.cpp DEPS ... [CORPUS dir])
+# orlanda_add_fuzzer(<name> SOURCE harness.cpp DEPS ... [CORPUS dir] [MAX_LEN bytes])
 #   Always builds <name>_replay: the harness run over every file of its corpus, as an
 #   ordinary test. With ORLANDA_FUZZ on a clang build, also builds the libFuzzer binary
-#   <name> and a test (label "fuzz") that fuzzes for ORLANDA_FUZZ_SECONDS.
+#   <name> and a test (label "fuzz") that fuzzes for ORLANDA_FUZZ_SECONDS, with inputs of
+#   up to MAX_LEN bytes where the reader's own bound lies beyond libFuzzer's default.
 set(ORLANDA_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz harness runs in the test suite")
 function(orlanda_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS;MAX_LEN" "DEPS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   if(ARG_CORPUS)
     set(corpus ${ARG_CORPUS})
@@ -127,11 +128,15 @@ function(orlanda_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     add_dependencies(fuzzers ${name})
+    set(max_len)
+    if(ARG_MAX_LEN)
+      set(max_len -max_len=${ARG_MAX_LEN})
+    endif()
     set(workdir ${PROJECT_BINARY_DIR}/fuzz-work/${name})
     file(MAKE_DIRECTORY ${workdir})
     add_test(NAME ${name}
       COMMAND $<TARGET_FILE:${name}> -max_total_time=${ORLANDA_FUZZ_SECONDS} -rss_limit_mb=2048
-              -timeout=10 -print_final_stats=1 -artifact_prefix=${workdir}/ ${workdir} ${corpus})
+              -timeout=10 ${max_len} -print_final_stats=1 -artifact_prefix=${workdir}/ ${workdir} ${corpus})
     set_tests_properties(${name} PROPERTIES LABELS fuzz
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   elseif(ORLANDA_TESTS)

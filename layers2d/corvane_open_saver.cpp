@@ -14,18 +14,58 @@ bool isTrimmed(QChar c)
 
 } // namespace
 
-bool TCorvaneOpenSaver::IsHeader(const QString& line)
+bool TCorvaneOpenSaver::IsHeader(QStringView line)
 {
     return line.startsWith(kHeaderPrefix);
 }
 
-bool TCorvaneOpenSaver::IsClosing(const QString& line)
+bool TCorvaneOpenSaver::IsClosing(QStringView line)
 {
     return line == kClosing;
 }
 
+int TCorvaneOpenSaver::lineCount() const
+{
+    return loaded_ ? int(starts_.size()) : int(lines_.size());
+}
+
+QStringView TCorvaneOpenSaver::line(int i) const
+{
+    if (!loaded_)
+        return lines_[i];
+    const qsizetype begin = starts_[size_t(i)];
+    qsizetype end = size_t(i) + 1 < starts_.size() ? starts_[size_t(i) + 1] : text_.size();
+    // Drop the line's end: CR LF, LF or CR; a line never holds either character.
+    if (end > begin && text_[end - 1] == QLatin1Char('\n'))
+        --end;
+    if (end > begin && text_[end - 1] == QLatin1Char('\r'))
+        --end;
+    return QStringView(text_).mid(begin, end - begin);
+}
+
+void TCorvaneOpenSaver::makeEditable() const
+{
+    if (!loaded_)
+        return;
+    QStringList lines;
+    lines.reserve(lineCount());
+    for (int i = 0; i < lineCount(); ++i)
+        lines.append(line(i).toString());
+    lines_ = std::move(lines);
+    text_.clear();
+    starts_ = {};
+    loaded_ = false;
+}
+
+const QStringList& TCorvaneOpenSaver::Lines() const
+{
+    makeEditable();
+    return lines_;
+}
+
 void TCorvaneOpenSaver::AddObject(const QString& name)
 {
+    makeEditable();
     lines_.append(kHeaderPrefix + name);
     lines_.append(kClosing);
     indexed_ = false;
@@ -33,6 +73,7 @@ void TCorvaneOpenSaver::AddObject(const QString& name)
 
 void TCorvaneOpenSaver::WriteValue(const QString& section, const QString& key, const QString& value)
 {
+    makeEditable();
     const QString header = kHeaderPrefix + section;
     int at = -1;
     if (cachedHeader_ >= 0 && cachedSection_.compare(section, Qt::CaseInsensitive) == 0) {
@@ -59,16 +100,16 @@ void TCorvaneOpenSaver::index() const
         return;
     headers_.clear();
     ends_.clear();
-    for (int i = 0; i < lines_.size(); ++i) {
-        if (IsHeader(lines_[i]))
+    for (int i = 0; i < lineCount(); ++i) {
+        if (IsHeader(line(i)))
             headers_.push_back(i);
     }
     // Each section ends at the first "END_OBJ" after its header, even past other headers.
     int nextClosing = -1;
     ends_.assign(headers_.size(), -1);
-    for (int h = int(headers_.size()) - 1, i = int(lines_.size()) - 1; h >= 0; --h) {
+    for (int h = int(headers_.size()) - 1, i = lineCount() - 1; h >= 0; --h) {
         for (; i > headers_[h]; --i) {
-            if (IsClosing(lines_[i]))
+            if (IsClosing(line(i)))
                 nextClosing = i;
         }
         ends_[h] = nextClosing;
@@ -90,11 +131,11 @@ int TCorvaneOpenSaver::LineCount(int section) const
     return ends_[section] - headers_[section] - 1;
 }
 
-QString TCorvaneOpenSaver::GetLine(int section, int line) const
+QString TCorvaneOpenSaver::GetLine(int section, int at) const
 {
-    if (line < 0 || line >= LineCount(section))
+    if (at < 0 || at >= LineCount(section))
         return {};
-    return lines_[headers_[section] + 1 + line];
+    return line(headers_[size_t(section)] + 1 + at).toString();
 }
 
 QString TCorvaneOpenSaver::KeyOf(const QString& line)
@@ -121,11 +162,11 @@ QByteArray TCorvaneOpenSaver::SaveToBytes() const
 {
     QString text;
     qsizetype length = 0;
-    for (const QString& line : lines_)
-        length += line.size() + 2;
+    for (int i = 0; i < lineCount(); ++i)
+        length += line(i).size() + 2;
     text.reserve(length);
-    for (const QString& line : lines_) {
-        text += line;
+    for (int i = 0; i < lineCount(); ++i) {
+        text += line(i);
         text += QLatin1String("\r\n");
     }
     return encodeLegacyText(text);
@@ -133,20 +174,29 @@ QByteArray TCorvaneOpenSaver::SaveToBytes() const
 
 void TCorvaneOpenSaver::LoadFromBytes(const QByteArray& bytes)
 {
-    const QString text = decodeLegacyText(bytes);
-    lines_.clear();
+    if (bytes.size() > kMaxDescriptionBytes)
+        throw EDescriptionTooLong(
+            QStringLiteral("The layer description is %1 bytes long; at most %2 are accepted.")
+                .arg(bytes.size())
+                .arg(kMaxDescriptionBytes));
+    QString text = decodeLegacyText(bytes);
+    std::vector<qint32> starts;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines_.append(text.mid(start, i - start));
+            starts.push_back(qint32(start));
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
             start = i + 1;
         }
     }
     if (start < text.size())
-        lines_.append(text.mid(start));
+        starts.push_back(qint32(start));
+    lines_.clear();
+    text_ = std::move(text);
+    starts_ = std::move(starts);
+    loaded_ = true;
     cachedHeader_ = -1;
     cachedSection_.clear();
     indexed_ = false;

@@ -3,7 +3,22 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <stdexcept>
 #include <vector>
+
+// The longest description text read: 10,000 layers of 64 keys take about 11 MiB, far more
+// than any real project. Bounding the text bounds what reading it can take (about four
+// times its length at most, however many line breaks it holds).
+constexpr qsizetype kMaxDescriptionBytes = qsizetype(16) << 20;
+
+// A description text that is too long to be read.
+class EDescriptionTooLong : public std::runtime_error {
+public:
+    explicit EDescriptionTooLong(const QString& message) : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // The section store of the 2D project description ("b.2d"): a list of text lines made of
 // sections, each a header line "OBJECT " + name, key=value lines and a closing "END_OBJ".
@@ -34,18 +49,28 @@ public:
     static QString KeyOf(const QString& line);
     static QString ValueOf(const QString& line);
 
-    static bool IsHeader(const QString& line);
-    static bool IsClosing(const QString& line);
+    static bool IsHeader(QStringView line);
+    static bool IsClosing(QStringView line);
 
-    const QStringList& Lines() const { return lines_; }
+    const QStringList& Lines() const;
     QByteArray SaveToBytes() const;
-    // Replaces the lines; CR LF, LF and CR all end a line.
+    // Replaces the lines; CR LF, LF and CR all end a line. Throws EDescriptionTooLong beyond
+    // kMaxDescriptionBytes.
     void LoadFromBytes(const QByteArray& text);
 
 private:
     void index() const;
+    int lineCount() const;
+    QStringView line(int i) const;
+    // Turns loaded text into the list of lines before the first change.
+    void makeEditable() const;
 
-    QStringList lines_;
+    mutable QStringList lines_;
+    // Loaded text is read in place: one start offset per line, so a text of empty lines
+    // costs four bytes a line rather than a string each.
+    mutable QString text_;
+    mutable std::vector<qint32> starts_;
+    mutable bool loaded_ = false;
     // WriteValue is called 64 times in a row for the same section: remember where its
     // header is, shifted as lines are inserted before it.
     QString cachedSection_;

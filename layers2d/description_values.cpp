@@ -1,5 +1,7 @@
 #include "layers2d/description_values.h"
 
+#include "platform/system/quoted_value.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -13,12 +15,14 @@ namespace {
 
 [[noreturn]] void notInteger(const QString& value)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+    throw EConvertError(
+        QStringLiteral("'%1' is not a valid integer value").arg(QuotedValue(value)));
 }
 
 [[noreturn]] void notReal(const QString& value)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+    throw EConvertError(
+        QStringLiteral("'%1' is not a valid floating point value").arg(QuotedValue(value)));
 }
 
 } // namespace

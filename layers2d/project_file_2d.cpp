@@ -11,8 +11,8 @@
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/imaging/bmp_codec.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/regular_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -147,7 +147,14 @@ QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modi
         entries.push_back({name + QLatin1String(kPictureSuffixes[3]),
                            encodeBmpOpaque(layer.alphaMapPicture), modified});
     }
-    entries.push_back({kDescriptionEntry, description.SaveToBytes(), modified});
+    QByteArray text = description.SaveToBytes();
+    // Never write a project that reading refuses.
+    if (text.size() > kMaxDescriptionBytes)
+        throw ProjectFileError(QStringLiteral("The layer description would be %1 bytes long; "
+                                              "a project holds at most %2.")
+                                   .arg(text.size())
+                                   .arg(kMaxDescriptionBytes));
+    entries.push_back({kDescriptionEntry, std::move(text), modified});
     return writeZipArchive(std::move(entries));
 }
 
@@ -220,17 +227,17 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes)
 
 QStringList Load2DProject(Project2D& project, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ProjectFileError(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    if (file.size() > kMaxFileSize)
+    const FileReadResult read = ReadRegularFile(fileName, kMaxFileSize);
+    if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
         throw ProjectFileError(
             QStringLiteral("The file \"%1\" is too large for a project.").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ProjectFileError(
-            QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+    if (read.failure) {
+        const QString text = read.failure->kind == FileReadFailure::Kind::Read
+                                 ? QStringLiteral("Cannot read file \"%1\": %2")
+                                 : QStringLiteral("Cannot open file \"%1\": %2");
+        throw ProjectFileError(text.arg(fileName, read.failure->reason));
+    }
+    const QByteArray& bytes = read.bytes;
     try {
         return Read2DProjectArchive(project, bytes);
     } catch (const std::runtime_error& error) {

@@ -62,3 +62,61 @@ TEST(CorvaneOpenSaver, SplitsKeyAndValue)
         EXPECT_EQ(TCorvaneOpenSaver::ValueOf(c.line), c.value);
     }
 }
+
+TEST(CorvaneOpenSaver, EveryKindOfLineEndEndsOneLine)
+{
+    struct Case {
+        QByteArray text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"OBJECT A\r\n\r\n\r\nEND_OBJ", {"OBJECT A", "", "", "END_OBJ"}},
+        {"OBJECT A\n\nx=1\r\rEND_OBJ\n", {"OBJECT A", "", "x=1", "", "END_OBJ"}},
+        {"OBJECT A\r\r\nx\n\r", {"OBJECT A", "", "x", ""}},
+        {"\r\n\n\r", {"", "", ""}},
+        {"x", {"x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TCorvaneOpenSaver store;
+        store.LoadFromBytes(c.text);
+        // Read in place first, then as an editable list.
+        QByteArray saved;
+        for (const QString& line : c.lines)
+            saved += line.toUtf8() + "\r\n";
+        EXPECT_EQ(store.SaveToBytes(), saved);
+        if (c.lines.front() == "OBJECT A") {
+            EXPECT_EQ(store.ObjectCount(), 0);
+            for (int i = 0; i < store.LineCount(0); ++i)
+                EXPECT_EQ(store.GetLine(0, i), c.lines[i + 1]);
+        }
+        EXPECT_EQ(store.Lines(), c.lines);
+    }
+}
+
+TEST(CorvaneOpenSaver, LoadedTextCanBeChanged)
+{
+    TCorvaneOpenSaver store;
+    store.LoadFromBytes("OBJECT A\r\nb=2\r\nEND_OBJ\r\n");
+    store.WriteValue("A", "a", "1");
+    store.AddObject("B");
+    EXPECT_EQ(store.SaveToBytes(), "OBJECT A\r\na=1\r\nb=2\r\nEND_OBJ\r\nOBJECT B\r\nEND_OBJ\r\n");
+    EXPECT_EQ(store.ObjectCount(), 1);
+}
+
+TEST(CorvaneOpenSaver, RefusesTextBeyondItsBound)
+{
+    // Line breaks alone cost the most to read; up to the bound they load.
+    TCorvaneOpenSaver store;
+    store.LoadFromBytes(QByteArray(kMaxDescriptionBytes, '\n'));
+    EXPECT_EQ(store.ObjectCount(), -1);
+    try {
+        store.LoadFromBytes(QByteArray(kMaxDescriptionBytes + 1, '\n'));
+        ADD_FAILURE() << "loaded";
+    } catch (const EDescriptionTooLong& error) {
+        EXPECT_EQ(QString(error.what()),
+                  QString("The layer description is %1 bytes long; at most %2 are accepted.")
+                      .arg(kMaxDescriptionBytes + 1)
+                      .arg(kMaxDescriptionBytes));
+    }
+}

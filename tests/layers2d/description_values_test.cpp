@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(DescriptionValues, FormatsRealsInTheShortestGeneralForm)
 {
     struct Case {
@@ -57,6 +59,23 @@ TEST(DescriptionValues, ReadsIntegersStrictly)
         } catch (const EConvertError& e) {
             EXPECT_EQ(QString(e.what()),
                       QString("'%1' is not a valid integer value").arg(QString::fromUtf8(bad)));
+        }
+    }
+}
+
+TEST(DescriptionValues, MessagesQuoteAtMostFortyCharacters)
+{
+    const QString huge(1 << 20, QLatin1Char('9'));
+    const QString quoted = QString(40, QLatin1Char('9')) + QChar(0x2026);
+    for (const auto& [read, message] :
+         {std::pair<std::function<void()>, QString>{[&] { readInteger(huge); },
+                                                    "'%1' is not a valid integer value"},
+          {[&] { readReal(huge + "x"); }, "'%1' is not a valid floating point value"}}) {
+        try {
+            read();
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(QString(e.what()), message.arg(quoted));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "layers2d/corvane_open_saver.h"
 #include "layers2d/description_values.h"
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
@@ -7,12 +8,16 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/imaging/bmp_codec.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -224,6 +229,64 @@ TEST(ProjectFile2D, SaveAppendsTheExtensionAndNeverDamagesTheOldFile)
                  ProjectFileError);
 }
 
+TEST(ProjectFile2D, FailedWritesLeaveTheOldFile)
+{
+    QTemporaryDir dir;
+    Project2D project;
+    ImageViewModel& view = project.Content();
+    view.SetBitmap(picture(8, 8, 4));
+    const QString path = Save2DProject(project, dir.filePath("star"));
+    const QByteArray before = fileBytes(path);
+    TLayerX::Create(view)->layername = "Ellipse1";
+
+    struct Case {
+        const char* what;
+        rlim_t room;
+        std::function<void(TLayerX&)> change;
+        QString error;
+    };
+    const Case cases[] = {
+        {"full disk", 64, nullptr, qt_error_string(EFBIG)},
+        // Reading would refuse it, so it is never written.
+        {"description beyond the bound", RLIM_INFINITY,
+         [](TLayerX& layer) { layer.ftext = QString(kMaxDescriptionBytes, QLatin1Char('t')); },
+         QString("a project holds at most %1").arg(kMaxDescriptionBytes)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            c.change(*LayersOf(view)[0]);
+        try {
+            ScopedFileSizeLimit limit(c.room);
+            Save2DProject(project, path);
+            ADD_FAILURE() << "saved";
+        } catch (const ProjectFileError& e) {
+            EXPECT_TRUE(QString(e.what()).contains(c.error)) << e.what();
+        }
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"star.o2d"});
+    }
+}
+
+TEST(ProjectFile2D, OpensOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.o2d");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A pipe without a writer would block, a device would never end.
+    for (const QString& path : {fifo, QString("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        Project2D project;
+        try {
+            Load2DProject(project, path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ProjectFileError& e) {
+            EXPECT_EQ(QString(e.what()),
+                      QString("Cannot open file \"%1\": It is not a regular file.").arg(path));
+        }
+    }
+}
+
 TEST(ProjectFile2D, ReadsOlderFilesByTheReadingRules)
 {
     // Entries named by hand: a layer found by name without regard to case, a canvas that
@@ -309,6 +372,15 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
         {"non-numeric value",
          [=] { return project({}, oneLayer + "OBJECT N\r\npw=thick\r\nEND_OBJ\r\n"); }, nullptr,
          "'thick' is not a valid integer value"},
+        {"long non-numeric value",
+         [=] {
+             return project({}, oneLayer + "OBJECT N\r\npw=" + QByteArray(1 << 20, 'x') +
+                                    "\r\nEND_OBJ\r\n");
+         },
+         nullptr, "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026' is not a valid integer value"},
+        {"description beyond its bound",
+         [=] { return project({}, QByteArray(kMaxDescriptionBytes + 1, '\n')); }, nullptr,
+         "at most"},
         {"first layer with a negative canvas size",
          [=] { return project({}, "OBJECT L\r\nfwidth2d=-5\r\nfheight2d=8\r\nEND_OBJ\r\n"); },
          [](const ImageViewModel& view, const QStringList& warnings) {
