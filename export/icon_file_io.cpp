@@ -2,9 +2,9 @@
 
 #include "export/icon_exception.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/regular_file.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -17,23 +17,21 @@ QString nativeName(const QString& fileName)
 
 QByteArray ReadIconFile(const QString& fileName, qint64 maxSize)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EIconFileError(QStringLiteral("Cannot open file \"%1\". %2")
-                                 .arg(nativeName(fileName), file.errorString()));
-    if (file.size() > maxSize)
+    const FileReadResult read = ReadRegularFile(fileName, maxSize);
+    if (!read.failure)
+        return read.bytes;
+    switch (read.failure->kind) {
+    case FileReadFailure::Kind::TooLarge:
         throw EIconFileError(QStringLiteral("Cannot open file \"%1\". The file is too large "
                                             "to be an icon or cursor file.")
                                  .arg(nativeName(fileName)));
-    QByteArray bytes = file.read(maxSize + 1);
-    if (file.error() != QFileDevice::NoError)
+    case FileReadFailure::Kind::Read:
         throw EIconFileError(QStringLiteral("Cannot read file \"%1\". %2")
-                                 .arg(nativeName(fileName), file.errorString()));
-    if (bytes.size() > maxSize)
-        throw EIconFileError(QStringLiteral("Cannot open file \"%1\". The file is too large "
-                                            "to be an icon or cursor file.")
-                                 .arg(nativeName(fileName)));
-    return bytes;
+                                 .arg(nativeName(fileName), read.failure->reason));
+    default:
+        throw EIconFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(nativeName(fileName), read.failure->reason));
+    }
 }
 
 void WriteIconFileAtomically(const QString& fileName, const QByteArray& bytes)

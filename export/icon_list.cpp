@@ -210,6 +210,8 @@ QByteArray TIconCursorList::SaveToBuffer()
 {
     if (m_images.empty())
         throw EIconException(IconMessages::SaveEmptyList());
+    if (Count() > IconMaxImageCount)
+        throw EIconException(IconMessages::TooManyImages(Count()));
     m_buffer.clear();
     QBuffer stream(&m_buffer);
     stream.open(QIODevice::WriteOnly);

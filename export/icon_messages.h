@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/icon_dir_entry.h"
+
 #include <QString>
 
 // The texts the icon list shows, in one place so that code and tests agree on every word.
@@ -21,6 +23,14 @@ inline QString SaveEmptyList()
 inline QString InvalidHeader()
 {
     return QStringLiteral("Not a valid icon file header.");
+}
+// No reader takes a count beyond IconMaxImageCount, so no file is written with one.
+inline QString TooManyImages(int count)
+{
+    return QStringLiteral("An icon or cursor file holds at most %1 images; this one would "
+                          "hold %2.")
+        .arg(IconMaxImageCount)
+        .arg(count);
 }
 inline QString SomeIconsNotLoaded()
 {

@@ -4,10 +4,11 @@
 #include "export/icon_color_reduction.h"
 #include "export/icon_exception.h"
 #include "export/icon_list.h"
+#include "export/icon_messages.h"
+#include "platform/system/regular_file.h"
 #include "resources/palette_tables.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -42,12 +43,26 @@ QString formatText(const TIconCursorImage& image)
     }
 }
 
+// A damaged entry does not hide the good ones: the list keeps what loaded and raises the
+// collected message, which is printed once the good entries have been used.
+QString loadKeepingGoodEntries(TIconCursorList& list, const QString& fileName)
+{
+    try {
+        list.LoadFromFile(fileName);
+    } catch (const EIconException& error) {
+        if (list.Count() == 0)
+            throw;
+        return error.Message();
+    }
+    return {};
+}
+
 int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.size() != 1)
         return usage(err, QStringLiteral("info takes one file"));
     TIconCursorList list;
-    list.LoadFromFile(args[0]);
+    const QString damage = loadKeepingGoodEntries(list, args[0]);
     const QString name = QFileInfo(args[0]).fileName();
     for (int i = 0; i < list.Count(); ++i) {
         const TIconCursorImage& image = list.Items(i);
@@ -56,7 +71,11 @@ int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
             out << ";hotspot " << image.Hotspot().x() << ',' << image.Hotspot().y();
         out << '\n';
     }
-    return 0;
+    if (damage.isEmpty())
+        return 0;
+    out.flush();
+    err << damage << '\n';
+    return 1;
 }
 
 int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
@@ -70,7 +89,10 @@ int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
     if (!isNumber)
         return usage(err, QStringLiteral("INDEX must be a number"));
     TIconCursorList list;
-    list.LoadFromFile(words[0]);
+    // INDEX counts the entries that loaded, as info lists them.
+    const QString damage = loadKeepingGoodEntries(list, words[0]);
+    if (!damage.isEmpty())
+        err << "warning: " << damage << '\n';
     const TIconCursorImage& image = list.Items(index);
     WritePngAtomically(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
     return 0;
@@ -91,25 +113,31 @@ PictureArgument parsePicture(const QString& word)
     return {word, 32};
 }
 
+// Pictures are read whole, from regular files only, before Qt decodes them.
+constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
+
 // PNG and BMP are read by Qt itself; naming the format and turning off detection spares
 // loading every image plugin to ask it, which costs more than reading a small picture.
-QByteArray builtInFormatOf(const QString& fileName)
+QByteArray builtInFormatOf(const QByteArray& bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = file.read(8);
-    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
         return "png";
-    if (head.startsWith("BM"))
+    if (bytes.startsWith("BM"))
         return "bmp";
     return {};
 }
 
 QImage readPicture(const QString& fileName)
 {
-    QImageReader reader(fileName);
-    const QByteArray format = builtInFormatOf(fileName);
+    const FileReadResult file = ReadRegularFile(fileName, kMaxPictureFileBytes);
+    if (file.failure)
+        throw EIconFileError(
+            QStringLiteral("Cannot read picture \"%1\". %2").arg(fileName, file.failure->reason));
+    QBuffer buffer;
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = builtInFormatOf(file.bytes);
     if (!format.isEmpty()) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
@@ -180,6 +208,9 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
         if (picture.depth != 32 && picture.depth != 24 && picture.depth != 8)
             return usage(err, QStringLiteral("DEPTH must be 32, 24 or 8"));
     }
+    // Refused before any picture is read: a list this long could never be written.
+    if (pictures.size() > IconMaxImageCount)
+        throw EIconException(IconMessages::TooManyImages(int(pictures.size())));
 
     TIconCursorList list;
     list.SetKind(cursor ? ickCursor : ickIcon);

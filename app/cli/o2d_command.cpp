@@ -46,7 +46,9 @@ int runResave(const QString& in, const QString& target, QTextStream& out, QTextS
 {
     Project2D project;
     printWarnings(Load2DProject(project, in), err);
-    out << "saved " << Save2DProject(project, target) << '\n';
+    // Saved before anything is printed: a failed save prints no success line.
+    const QString written = Save2DProject(project, target);
+    out << "saved " << written << '\n';
     return 0;
 }
 

@@ -2,9 +2,15 @@
 #include "export/icon_messages.h"
 #include "tests/export/icon_test_support.h"
 
+#include "tests/support/file_size_limit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,6 +25,28 @@ CliResult runCli(const QStringList& args)
     QByteArray out, err;
     const int code = RunProgram(ORLANDA_CLI, QStringList{"ico"} + args, &out, &err);
     return {code, QString::fromUtf8(out), QString::fromUtf8(err)};
+}
+
+// As on a full disk: no file the tool writes can grow beyond `room` bytes.
+CliResult runCliWithRoom(const QStringList& args, rlim_t room)
+{
+    QProcess process;
+    LimitFileSizesOf(process, room);
+    process.start(ORLANDA_CLI, QStringList{"ico"} + args);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray damagedSecondEntry()
+{
+    TIconCursorList list;
+    list.Add(ipk32Bit, 16, 16);
+    list.Add(ipk32Bit, 32, 32);
+    QByteArray bytes = list.SaveToBuffer();
+    SetU32(bytes, RecordAt(1) + 12, 0x7fff0000);
+    return bytes;
 }
 
 class IcoCli : public testing::Test {
@@ -78,10 +106,7 @@ TEST_F(IcoCli, ErrorsExitWithTheListsMessage)
     };
     const Case cases[] = {
         {{"info", path("text.ico")}, IconMessages::InvalidHeader()},
-        {{"info", path("damaged.ico")},
-         IconMessages::SomeIconsNotLoaded() + "\r\n" + IconMessages::CorruptFile() + "\r\n"},
-        {{"extract", path("damaged.ico"), "0", path("x.png")},
-         IconMessages::SomeIconsNotLoaded() + "\r\n" + IconMessages::CorruptFile() + "\r\n"},
+        {{"extract", path("damaged.ico"), "1", path("x.png")}, IconMessages::IndexOutOfBounds(1)},
         {{"info", path("missing.ico")}, "Cannot open file"},
     };
     for (const Case& c : cases) {
@@ -209,6 +234,103 @@ TEST_F(IcoCli, MakeRefusesWhatItCannotWrite)
     const CliResult unreadable = runCli({"make", path("u.ico"), path("nothing.png")});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_TRUE(unreadable.err.contains("Cannot read picture")) << unreadable.err.toStdString();
+}
+
+TEST_F(IcoCli, DamagedEntryLeavesTheGoodOnesUsable)
+{
+    QFile damaged(path("damaged.ico"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(damagedSecondEntry());
+    damaged.close();
+    const QString message =
+        IconMessages::SomeIconsNotLoaded() + "\r\n" + IconMessages::CorruptFile() + "\r\n";
+
+    const CliResult info = runCli({"info", path("damaged.ico")});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out, "damaged.ico;16x16x32 bit\n");
+    EXPECT_EQ(info.err, message + "\n");
+
+    const CliResult extract = runCli({"extract", path("damaged.ico"), "0", path("good.png")});
+    EXPECT_EQ(extract.exitCode, 0) << extract.err.toStdString();
+    EXPECT_EQ(extract.err, "warning: " + message + "\n");
+    EXPECT_EQ(QImage(path("good.png")).size(), QSize(16, 16));
+}
+
+TEST_F(IcoCli, FailedWritesKeepTheOldFile)
+{
+    const QString picture = savePicture("p.png", PatternPicture(32, 32, true));
+    TIconCursorList list;
+    list.Add(ipk32Bit, 32, 32).SetColorBitmap(PatternPicture(32, 32, true));
+    list.SaveToFile(path("in.ico"));
+    const QByteArray old(3000, 'o');
+    struct Case {
+        QStringList args;
+    };
+    const Case cases[] = {
+        {{"make", path("old"), picture}},
+        {{"extract", path("in.ico"), "0", path("old")}},
+        {{"extract", path("in.ico"), "0", path("old"), "--mask"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile file(path("old"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        const CliResult result = runCliWithRoom(c.args, 64);
+        EXPECT_EQ(result.exitCode, 1);
+        const QString error =
+            "Cannot write file \"" + path("old") + "\". " + qt_error_string(EFBIG) + "\n";
+        EXPECT_TRUE(result.err.endsWith(error)) << result.err.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"in.ico", "old", "p.png"}));
+}
+
+TEST_F(IcoCli, ReadsAndReplacesOnlyRegularFiles)
+{
+    const QString picture = savePicture("p.png", PatternPicture(16, 16, true));
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TIconCursorList list;
+    list.Add(ipk32Bit, 16, 16);
+    list.SaveToFile(path("in.ico"));
+    struct Case {
+        QStringList args;
+        QString error;
+    };
+    const QString notRegular = QStringLiteral("It is not a regular file.");
+    const Case cases[] = {
+        {{"make", fifo, picture}, "Cannot create file \"" + fifo + "\". " + notRegular},
+        {{"extract", path("in.ico"), "0", fifo},
+         "Cannot create file \"" + fifo + "\". " + notRegular},
+        {{"info", fifo}, "Cannot open file \"" + fifo + "\". " + notRegular},
+        {{"info", "/dev/zero"}, "Cannot open file \"/dev/zero\". " + notRegular},
+        {{"make", path("x.ico"), fifo}, "Cannot read picture \"" + fifo + "\". " + notRegular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.endsWith(c.error + "\n")) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile()) << "still a pipe";
+    EXPECT_FALSE(QFileInfo::exists(path("x.ico")));
+}
+
+TEST_F(IcoCli, MakeRefusesMoreImagesThanAnyReaderTakes)
+{
+    const QString picture = savePicture("p.png", PatternPicture(2, 2, true));
+    QStringList args{"make", path("many.ico")};
+    for (int i = 0; i <= IconMaxImageCount; ++i)
+        args << picture;
+    const CliResult result = runCli(args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, IconMessages::TooManyImages(IconMaxImageCount + 1) + "\n");
+    EXPECT_FALSE(QFileInfo::exists(path("many.ico")));
 }
 
 } // namespace

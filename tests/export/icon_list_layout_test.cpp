@@ -3,8 +3,13 @@
 #include "export/icon_messages.h"
 #include "tests/export/icon_test_support.h"
 
+#include "tests/support/file_size_limit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 
 TEST(IconListLayout, One32BitIconIs4286BytesWithTheKnownFields)
 {
@@ -208,14 +213,45 @@ TEST(IconListLayout, FailedSavesLeaveTheOldFile)
         file.write("old content");
     }
     TIconCursorList empty;
-    EXPECT_EQ(IconErrorOf([&] { empty.SaveToFile(name); }), IconMessages::SaveEmptyList());
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("old content"));
+    TIconCursorList one;
+    one.Add(ipk32Bit, 16, 16);
+    TIconCursorList tooMany; // more than any reader takes, its own included
+    for (int i = 0; i <= IconMaxImageCount; ++i)
+        tooMany.Add(ipk1Bit, 2, 2);
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+        rlim_t room;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty list", [&] { empty.SaveToFile(name); }, RLIM_INFINITY,
+         IconMessages::SaveEmptyList()},
+        {"65 images", [&] { tooMany.SaveToFile(name); }, RLIM_INFINITY,
+         IconMessages::TooManyImages(IconMaxImageCount + 1)},
+        {"full disk", [&] { one.SaveToFile(name); }, 100,
+         "Cannot write file \"" + name + "\". " + qt_error_string(EFBIG)},
+        {"full disk, one image", [&] { one.Items(0).SaveImageToFile(name); }, 0,
+         "Cannot write file \"" + name + "\". " + qt_error_string(EFBIG)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ScopedFileSizeLimit limit(c.room);
+            c.save();
+            ADD_FAILURE() << "saved";
+        } catch (const EIconException& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        } catch (const EIconFileError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("old content"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.ico"});
+    }
 
     // A folder that does not exist is a file error, not an icon error.
-    TIconCursorList list;
-    list.Add(ipk32Bit, 16, 16);
-    EXPECT_THROW(list.SaveToFile(dir.filePath("missing/x.ico")), EIconFileError);
-    EXPECT_THROW(list.LoadFromFile(dir.filePath("missing.ico")), EIconFileError);
+    EXPECT_THROW(one.SaveToFile(dir.filePath("missing/x.ico")), EIconFileError);
+    EXPECT_THROW(one.LoadFromFile(dir.filePath("missing.ico")), EIconFileError);
 }

@@ -4,13 +4,17 @@
 #include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
 #include "platform/graphics2d/image_view_model.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,7 +24,8 @@ struct CliRun {
     QString err;
 };
 
-CliRun cli(const QStringList& args)
+// With `room`, every file the tool writes can hold only that many bytes: a full disk.
+CliRun cli(const QStringList& args, std::optional<rlim_t> room = std::nullopt)
 {
     // A runtime folder of its own keeps Qt from warning about a missing one on stderr.
     static QTemporaryDir runtime;
@@ -28,6 +33,8 @@ CliRun cli(const QStringList& args)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     process.setProcessEnvironment(environment);
+    if (room)
+        LimitFileSizesOf(process, *room);
     process.start(QStringLiteral(ORLANDA_BINARY_DIR "/app/orlanda-cli"), QStringList{"o2d"} + args);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -160,4 +167,64 @@ TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
         EXPECT_TRUE(run.out.isEmpty());
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"garbage.o2d"}));
+}
+
+TEST(O2dCli, FailedSavesKeepTheOldFileAndReportNoSuccess)
+{
+    QTemporaryDir dir;
+    const QString project = sampleProject(dir);
+    const QString target = dir.filePath("old.o2d");
+    const QByteArray old(5000, 'o');
+    struct Case {
+        QStringList args;
+    };
+    const Case cases[] = {
+        {{"resave", project, target}},
+        {{"render", project, target}},
+        {{"render", project, dir.filePath("fresh.png"), "--alpha", target}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        const CliRun run = cli(c.args, rlim_t(64));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.out.contains("saved") || run.out.contains("alpha map"))
+            << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(qt_error_string(EFBIG))) << run.err.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"old.o2d", "sample.o2d"}));
+}
+
+TEST(O2dCli, ReadsAndReplacesOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString project = sampleProject(dir);
+    const QString fifo = dir.filePath("pipe.o2d");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QStringList args;
+    };
+    // A pipe as input would block, a device would never end; as output either would be
+    // replaced by a plain file.
+    const Case cases[] = {
+        {{"info", fifo}},
+        {{"info", "/dev/zero"}},
+        {{"resave", project, fifo}},
+        {{"render", project, fifo}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("It is not a regular file.")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile()) << "still a pipe";
 }
