@@ -312,8 +312,10 @@ QRect TForm1::mainWindowRect() const
 
 void TForm1::setMainWindowRect(const QRect& rect)
 {
-    move(rect.topLeft());
-    resize(rect.size());
+    const QRect fitted =
+        FitOnScreens(rect.x(), rect.y(), rect.width(), rect.height(), AvailableScreenAreas());
+    move(fitted.topLeft());
+    resize(fitted.size());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -3,10 +3,12 @@
 #include "platform/system/atomic_save.h"
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
+#include "platform/system/regular_file.h"
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/spin_edit.h"
 #include "projects/project_window.h"
 #include "shell/project_preferences.h"
+#include "shell/taskbar_placement.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -273,10 +275,15 @@ void TfrmPref::LoadSettings()
         position_[3]->setValue(rect.height());
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe as the settings file would block the start before any window appears.
+    const FileReadResult read = ReadRegularFile(path, SettingsFileMaxBytes);
+    if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
+        throw UserError(QStringLiteral("The settings file is too large (more than %1 bytes).")
+                            .arg(SettingsFileMaxBytes));
+    if (read.failure)
         throw UserError(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray data = file.read(SettingsFileMaxBytes + 1);
+            QStringLiteral("Cannot open file \"%1\": %2").arg(path, read.failure->reason));
+    const QByteArray& data = read.bytes;
     Settings settings = CurrentSettings();
     try {
         ParseSettings(data, settings);
@@ -301,8 +308,10 @@ void TfrmPref::ApplySettings()
     for (ProjectWindow* window : host_.projectWindows())
         window->ApplyPreferences(preferences);
     if (saveWindow_->isChecked()) {
-        host_.setMainWindowRect(QRect(int(position_[0]->value()), int(position_[1]->value()),
-                                      int(position_[2]->value()), int(position_[3]->value())));
+        // Fitted before it becomes a QRect, whose right edge could not hold such a sum.
+        host_.setMainWindowRect(FitOnScreens(
+            qint64(position_[0]->value()), qint64(position_[1]->value()),
+            qint64(position_[2]->value()), qint64(position_[3]->value()), AvailableScreenAreas()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/app_folders.h"
 #include "platform/system/error_hook.h"
+#include "platform/system/quoted_value.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ QString valueOf(const QString& line)
 [[noreturn]] void unreadable(const QString& value, const char* what, int line)
 {
     throw UserError(QStringLiteral("\"%1\" is not a valid %2 (settings file, line %3).")
-                        .arg(value, QLatin1String(what))
+                        .arg(QuotedValue(value), QLatin1String(what))
                         .arg(line + 1));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <optional>
 
@@ -18,3 +19,12 @@ std::optional<EdgeRect> TaskbarRect(const QRect& screen, const QRect& available)
 // rule leaves the window where it is (a taskbar centred across the middle).
 QRect PlaceBesideTaskbar(const EdgeRect& taskbar, int screenWidth, int screenHeight,
                          const QRect& current);
+
+// A remembered window rectangle made to fit: no larger than the available area of the screen
+// holding most of it (the first area, the primary screen's, when none holds any), and wholly
+// on that screen. Counted in 64 bits: the settings file may hold any number.
+QRect FitOnScreens(qint64 left, qint64 top, qint64 width, qint64 height,
+                   const QList<QRect>& availableAreas);
+
+// The available areas of the screens present, the primary screen's first.
+QList<QRect> AvailableScreenAreas();

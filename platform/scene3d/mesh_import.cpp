@@ -2,11 +2,11 @@
 
 #include "platform/scene3d/mesh_import_assimp.h"
 #include "platform/scene3d/mesh_transfer.h"
+#include "platform/system/regular_file.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -180,15 +180,15 @@ Mesh importMeshFile(const QString& path, const MeshImportLimits& limits)
     const QString extension = info.suffix();
     if (!isOfferedMeshExtension(extension))
         throw MeshImportError(unsupported(extension));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw MeshImportError(QStringLiteral("The mesh file \"%1\" could not be opened: %2")
-                                  .arg(info.fileName(), file.errorString()));
-    }
-    if (file.size() > limits.maxFileBytes)
+    // A pipe or a device would block or never end; a file is read up to the limit only.
+    const FileReadResult read = ReadRegularFile(path, limits.maxFileBytes);
+    if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
         throw MeshImportError(QStringLiteral("The mesh is too large to be imported."));
-    // Read no more than the limit even if the file grew since we looked.
-    return importMeshData(file.read(limits.maxFileBytes + 1), extension, limits);
+    if (read.failure) {
+        throw MeshImportError(QStringLiteral("The mesh file \"%1\" could not be opened: %2")
+                                  .arg(info.fileName(), read.failure->reason));
+    }
+    return importMeshData(read.bytes, extension, limits);
 }
 
 } // namespace orlanda::scene3d

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orlanda::scene3d {
 namespace {
@@ -122,6 +123,21 @@ TEST(FreeFormMesh, LoadsAFileAndStaysEmptyWhenItCannot)
 
     EXPECT_THROW(mesh.loadFromFile(dir.filePath("missing.obj")), MeshImportError);
     EXPECT_TRUE(mesh.mesh()->isEmpty());
+}
+
+TEST(MeshImport, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.obj");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A pipe without a writer would block for ever.
+    try {
+        importMeshFile(fifo);
+        ADD_FAILURE() << "accepted";
+    } catch (const MeshImportError& e) {
+        EXPECT_EQ(e.message(),
+                  "The mesh file \"pipe.obj\" could not be opened: It is not a regular file.");
+    }
 }
 
 TEST(MeshImport, DamagedHelperRepliesAreRefused)

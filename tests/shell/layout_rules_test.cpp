@@ -95,3 +95,24 @@ TEST(ProjectPageName, ReplacesTheFirstNumMarkInAnyCase)
 }
 
 } // namespace
+
+TEST(WindowPlacement, RememberedRectangleFitsOnAScreenThatExists)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1024, 728), QRect(1024, 0, 800, 600)};
+    struct Case {
+        const char* name;
+        qint64 left, top, width, height;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"fits", 10, 20, 932, 668, QRect(10, 20, 932, 668)},
+        {"mostly on the second screen", 1500, 100, 400, 300, QRect(1424, 100, 400, 300)},
+        {"larger than the screen", 0, 0, 2147483647, 2147483647, QRect(0, 0, 1024, 728)},
+        {"far away: the primary screen", 2147483647, -2147483647 - 1LL, 500, 400,
+         QRect(524, 0, 500, 400)},
+        {"off the left edge", -300, 100, 500, 400, QRect(0, 100, 500, 400)},
+        {"no size", 10, 20, 0, -5, QRect(10, 20, 1, 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitOnScreens(c.left, c.top, c.width, c.height, screens), c.expected) << c.name;
+}

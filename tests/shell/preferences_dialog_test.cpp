@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,6 +135,32 @@ TEST_F(PreferencesTest, ShortFileShowsTheErrorAndAppliesNothing)
     EXPECT_EQ(prefs.CurrentSettings().winLeft, 99);
     EXPECT_EQ(prefs.CurrentSettings().winWidth, 932); // not read: the default
     EXPECT_EQ(host.moves, 0);                         // ApplySettings did not run
+}
+
+TEST_F(PreferencesTest, PipeAsTheSettingsFileShowsAnErrorAtOnce)
+{
+    // Reading a pipe without a writer would block the start before any window appears.
+    QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600), 0);
+    prefs.LoadAndApplySettings();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(
+        QStringLiteral("Cannot open file \"%1\": It is not a regular file.").arg(settingsPath())))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(host.moves, 0);
+}
+
+TEST_F(PreferencesTest, RememberedWindowIsFittedToTheScreen)
+{
+    Settings s;
+    s.saveWindow = true;
+    s.winLeft = s.winTop = s.winWidth = s.winHeight = 2147483647;
+    writeSettings(FormatSettings(s));
+    prefs.LoadAndApplySettings();
+    ASSERT_EQ(host.moves, 1);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(host.rect)) << host.rect.width() << "x" << host.rect.height();
+    EXPECT_EQ(host.rect.size(), available.size());
 }
 
 TEST_F(PreferencesTest, CloseRestoresWhatTheDialogWasShownWith)

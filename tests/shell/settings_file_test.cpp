@@ -132,6 +132,9 @@ TEST(SettingsFile, BadFilesStopAtTheBadLine)
         {"short file", 6, nullptr, "ends after 6 lines"},
         {"empty file", 0, nullptr, "ends after 0 lines"},
         {"bad integer", 6, "win_width = wide", "\"wide\" is not a valid integer value"},
+        {"long bad integer", 6,
+         "win_width = wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+         "\"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\u2026\" is not a valid integer value"},
         {"integer overflow", 9, "cp_border_color = 99999999999", "not a valid integer"},
         {"bad number", 20, "cr_intensity = 1.2.3", "\"1.2.3\" is not a valid number"},
         {"infinity", 20, "cr_intensity = inf", "not a valid number"},
@@ -152,7 +155,7 @@ TEST(SettingsFile, BadFilesStopAtTheBadLine)
             ParseSettings(lines(file), s);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const UserError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message)))
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
                 << c.name << ": " << e.message().toStdString();
         }
         EXPECT_EQ(s.faceCulling, c.badLine > 1) << c.name;
