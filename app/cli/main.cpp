@@ -1,5 +1,6 @@
 // orlanda-cli: inspects and writes icon files and renders projects without the studio.
 #include "app/cli/cli_command.h"
+#include "platform/system/file_names.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -42,7 +43,11 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    // Byte for byte, so that a file whose name is not UTF-8 can be named; the application
+    // object has taken its own options out of argv by now.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(FileNameFromNative(QByteArray(argv[i])));
     if (args.isEmpty()) {
         printHelp(err);
         return 2;

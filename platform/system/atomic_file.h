@@ -3,7 +3,8 @@
 // to the disk, and only then renamed over it, so a failed save (a full disk included) leaves
 // the previous file byte for byte as it was; the folder is then synced so the rename itself
 // survives a crash. A target that exists but is no regular file (a device, a pipe, a
-// folder) is refused; a link is followed to its file. Core only, so models can use it.
+// folder) is refused; a link is followed to its file. Names that are not UTF-8 are kept as
+// FileNameFromNative made them. Core only, so models can use it.
 //
 //   if (const auto failure = ReplaceFileAtomically(path, bytes))
 //       throw MyError(failure->reason);

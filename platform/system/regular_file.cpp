@@ -1,5 +1,7 @@
 #include "platform/system/regular_file.h"
 
+#include "platform/system/file_names.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,7 +58,7 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxSize)
 #ifdef Q_OS_UNIX
     // Without O_NONBLOCK, opening a pipe waits for a writer before we could look at it.
     const Descriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        ::open(NativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return failed(Kind::Open, qt_error_string(errno));
     struct stat status {};

@@ -333,4 +333,24 @@ TEST_F(IcoCli, MakeRefusesMoreImagesThanAnyReaderTakes)
     EXPECT_FALSE(QFileInfo::exists(path("many.ico")));
 }
 
+TEST_F(IcoCli, NamesThatAreNotUtf8WorkAsTheSystemHasThem)
+{
+    savePicture("p.png", PatternPicture(16, 16, true));
+    // Arguments as raw bytes: a Latin-1 "é" that is not UTF-8, through the shell's printf.
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("/bin/sh", {"-c",
+                            "name=$(printf 'caf\\351') && \"$0\" ico make \"$name.ico\" p.png && "
+                            "\"$0\" ico extract \"$name.ico\" 0 \"$name.png\" && "
+                            "\"$0\" ico info \"$name.ico\"",
+                            ORLANDA_CLI});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    for (const char* name : {"caf\xe9.ico", "caf\xe9.png"}) {
+        struct stat status {};
+        EXPECT_EQ(::stat((QFile::encodeName(dir.path()) + '/' + name).constData(), &status), 0)
+            << name;
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/system/atomic_file.h"
 #include "platform/system/atomic_save.h"
 #include "platform/system/error_hook.h"
+#include "platform/system/file_names.h"
 #include "platform/system/quoted_value.h"
 #include "platform/system/regular_file.h"
 #include "tests/support/file_size_limit.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dirent.h>
 #include <functional>
 #include <sys/stat.h>
 
@@ -197,4 +199,50 @@ TEST(QuotedValue, QuotesAtMostFortyCharacters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuotedValue(c.value), c.quoted);
+}
+
+TEST(FileNames, EveryNativeNameComesBackByteForByte)
+{
+    const QByteArray names[] = {
+        "plain.ico",
+        "caf\xc3\xa9.ico", // UTF-8
+        "caf\xe9.ico",     // Latin-1
+        "a\xe9"
+        "b\xc3\xa9"
+        "c",                      // both
+        "cut \xc3",               // a sequence cut short
+        "overlong \xc0\xaf",      // no overlong forms
+        "surrogate \xed\xa0\x80", // no encoded surrogates
+        "smile \xf0\x9f\x98\x80", // beyond the basic plane
+        "\xff\xfe",
+    };
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString text = FileNameFromNative(name);
+        EXPECT_EQ(NativeFileName(text), name);
+        if (QString::fromUtf8(name).toUtf8() == name)
+            EXPECT_EQ(text, QString::fromUtf8(name)) << "valid UTF-8 reads as text";
+    }
+}
+
+TEST(FileNames, FilesWhoseNamesAreNotUtf8AreSavedAndRead)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + "/" + FileNameFromNative("caf\xe9.bin");
+    EXPECT_FALSE(ReplaceFileAtomically(name, QByteArray("first")));
+    EXPECT_FALSE(ReplaceFileAtomically(name, QByteArray("second")));
+    EXPECT_EQ(ReadRegularFile(name, 100).bytes, "second");
+    // The file carries exactly those bytes as its name.
+    const QByteArray native = QFile::encodeName(dir.path()) + "/caf\xe9.bin";
+    struct stat status {};
+    EXPECT_EQ(::stat(native.constData(), &status), 0);
+    // Nothing else is left: Qt itself does not list a name that is not UTF-8.
+    QStringList others;
+    if (DIR* folder = ::opendir(QFile::encodeName(dir.path()).constData())) {
+        while (const dirent* entry = ::readdir(folder))
+            others << QString::fromLatin1(entry->d_name);
+        ::closedir(folder);
+    }
+    others.sort();
+    EXPECT_EQ(others, (QStringList{".", "..", QString::fromLatin1("caf\xe9.bin")}));
 }
