@@ -2,16 +2,20 @@
 
 #include "platform/scene3d/mesh_import_assimp.h"
 #include "platform/scene3d/mesh_transfer.h"
-#include "platform/system/regular_file.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace orlanda::scene3d {
@@ -180,15 +184,33 @@ Mesh importMeshFile(const QString& path, const MeshImportLimits& limits)
     const QString extension = info.suffix();
     if (!isOfferedMeshExtension(extension))
         throw MeshImportError(unsupported(extension));
-    // A pipe or a device would block or never end; a file is read up to the limit only.
-    const FileReadResult read = ReadRegularFile(path, limits.maxFileBytes);
-    if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
-        throw MeshImportError(QStringLiteral("The mesh is too large to be imported."));
-    if (read.failure) {
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without blocking and checked on the handle: a pipe would block, a device never
+    // end. Only a regular file is read, and no more than the limit even if it grew.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    const int error = fd < 0 || ::fstat(fd, &status) != 0 ? errno : 0;
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(fd);
+    if (error != 0 || !S_ISREG(status.st_mode)) {
+        const QString reason =
+            error != 0 ? qt_error_string(error) : QStringLiteral("It is not a regular file.");
         throw MeshImportError(QStringLiteral("The mesh file \"%1\" could not be opened: %2")
-                                  .arg(info.fileName(), read.failure->reason));
+                                  .arg(info.fileName(), reason));
     }
-    return importMeshData(read.bytes, extension, limits);
+    const qint64 size = status.st_size;
+#else
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw MeshImportError(QStringLiteral("The mesh file \"%1\" could not be opened: %2")
+                                  .arg(info.fileName(), file.errorString()));
+    }
+    const qint64 size = file.size();
+#endif
+    if (size > limits.maxFileBytes)
+        throw MeshImportError(QStringLiteral("The mesh is too large to be imported."));
+    return importMeshData(file.read(limits.maxFileBytes + 1), extension, limits);
 }
 
 } // namespace orlanda::scene3d

@@ -91,8 +91,8 @@ TEST(Studio, StartUpRestoresTheRememberedWindowRectangle)
     s.saveWindow = true;
     s.winLeft = 20;
     s.winTop = 30;
-    s.winWidth = 800;
-    s.winHeight = 600;
+    s.winWidth = 700; // fits the offscreen platform's 800 x 600 screen
+    s.winHeight = 500;
     QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
     QFile file(SettingsFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -100,7 +100,7 @@ TEST(Studio, StartUpRestoresTheRememberedWindowRectangle)
     file.close();
 
     const std::unique_ptr<TForm1> window = StartStudio();
-    EXPECT_EQ(window->mainWindowRect(), QRect(20, 30, 800, 600));
+    EXPECT_EQ(window->mainWindowRect(), QRect(20, 30, 700, 500));
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
