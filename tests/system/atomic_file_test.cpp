@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -245,4 +246,5 @@ TEST(FileNames, FilesWhoseNamesAreNotUtf8AreSavedAndRead)
     }
     others.sort();
     EXPECT_EQ(others, (QStringList{".", "..", QString::fromLatin1("caf\xe9.bin")}));
+    ::unlink(native.constData()); // Qt could not remove it with the folder
 }
