@@ -7,11 +7,11 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 const std::vector<CliCommand>& cliCommands()
 {
     static const std::vector<CliCommand> commands = {
-        {"o2d", "info FILE | resave IN OUT | render FILE OUT.png [--alpha ALPHA.png]",
+        {"o2d", "info FILE | resave IN OUT | render FILE OUT.EXT [--alpha ALPHA.EXT]",
          "lists a 2D project's canvas and layers, loads and saves it again, or renders it",
          runO2dCommand},
         {"ico",
-         "info FILE | extract FILE INDEX OUT.png [--mask] | make OUT [--cursor] "
+         "info FILE | extract FILE INDEX OUT.EXT [--mask] | make OUT [--cursor] "
          "[--hotspot X,Y] PICTURE[:DEPTH]...",
          "lists the images of an icon or cursor file, extracts one as PNG, or makes a file",
          runIcoCommand, false},

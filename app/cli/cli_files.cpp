@@ -1,20 +1,51 @@
 #include "app/cli/cli_files.h"
 
+#include "platform/imaging/picture_writer.h"
 #include "platform/system/atomic_file.h"
 
-#include <QImageWriter>
+#include <QRegularExpression>
 #include <stdexcept>
 
-void WritePngAtomically(const QImage& picture, const QString& path)
+void CheckPictureFileName(const QString& path)
 {
-    const auto failure = ReplaceFileAtomically(path, [&picture](QIODevice& device) {
-        QImageWriter writer(&device, "png");
-        return writer.write(picture) ? QString() : writer.errorString();
-    });
+    if (PictureFormatOf(path).isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write \"%1\": pictures are written as %2, as the file name's "
+                           "extension says.")
+                .arg(path, WritablePictureTypesText())
+                .toStdString());
+}
+
+void WritePictureAtomically(const QImage& picture, const QString& path)
+{
+    CheckPictureFileName(path);
+    const QByteArray bytes = EncodePicture(picture, PictureFormatOf(path));
+    const auto failure = ReplaceFileAtomically(path, bytes);
     if (!failure)
         return;
     const QString text = failure->stage == AtomicWriteFailure::Stage::Create
                              ? QStringLiteral("Cannot create file \"%1\". %2")
                              : QStringLiteral("Cannot write file \"%1\". %2");
     throw std::runtime_error(text.arg(path, failure->reason).toStdString());
+}
+
+namespace {
+
+void printLines(QTextStream& err, const QString& prefix, const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& line : text.split(lineEnd, Qt::SkipEmptyParts))
+        err << prefix << line << '\n';
+}
+
+} // namespace
+
+void PrintError(QTextStream& err, const QString& text)
+{
+    printLines(err, QStringLiteral("orlanda-cli: "), text);
+}
+
+void PrintWarning(QTextStream& err, const QString& text)
+{
+    printLines(err, QStringLiteral("orlanda-cli: warning: "), text);
 }

@@ -20,9 +20,9 @@ constexpr int usageError = 2;
 
 int usage(QTextStream& err, const QString& problem)
 {
-    err << "orlanda-cli ico: " << problem << '\n'
-        << "usage: orlanda-cli ico info FILE\n"
-        << "       orlanda-cli ico extract FILE INDEX OUT.png [--mask]\n"
+    PrintError(err, QStringLiteral("ico: ") + problem);
+    err << "usage: orlanda-cli ico info FILE\n"
+        << "       orlanda-cli ico extract FILE INDEX OUT.EXT [--mask]\n"
         << "       orlanda-cli ico make OUT [--cursor] [--hotspot X,Y] PICTURE[:DEPTH]...\n";
     return usageError;
 }
@@ -74,7 +74,7 @@ int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
     if (damage.isEmpty())
         return 0;
     out.flush();
-    err << damage << '\n';
+    PrintError(err, damage);
     return 1;
 }
 
@@ -83,18 +83,19 @@ int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
     QStringList words = args;
     const bool mask = words.removeAll(QStringLiteral("--mask")) > 0;
     if (words.size() != 3)
-        return usage(err, QStringLiteral("extract takes FILE INDEX OUT.png"));
+        return usage(err, QStringLiteral("extract takes FILE INDEX OUT.EXT"));
     bool isNumber = false;
     const int index = words[1].toInt(&isNumber);
     if (!isNumber)
         return usage(err, QStringLiteral("INDEX must be a number"));
+    CheckPictureFileName(words[2]);
     TIconCursorList list;
     // INDEX counts the entries that loaded, as info lists them.
     const QString damage = loadKeepingGoodEntries(list, words[0]);
     if (!damage.isEmpty())
-        err << "warning: " << damage << '\n';
+        PrintWarning(err, damage);
     const TIconCursorImage& image = list.Items(index);
-    WritePngAtomically(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
+    WritePictureAtomically(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
     return 0;
 }
 
@@ -219,6 +220,18 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
         const int kind = argument.depth == 32   ? ipk32Bit
                          : argument.depth == 24 ? ipk24Bit
                                                 : ipk8Bit;
+        // The list would keep 0,0 for a hotspot outside the image without a word.
+        if (hasHotspot && !QRect(QPoint(0, 0), picture.size()).contains(hotspot))
+            throw EIconFileError(
+                QStringLiteral("The hotspot %1,%2 lies outside the %3x%4 picture \"%5\"; it "
+                               "must lie within 0,0 and %6,%7.")
+                    .arg(hotspot.x())
+                    .arg(hotspot.y())
+                    .arg(picture.width())
+                    .arg(picture.height())
+                    .arg(argument.fileName)
+                    .arg(picture.width() - 1)
+                    .arg(picture.height() - 1));
         TIconCursorImage& image = list.Add(kind, picture.width(), picture.height());
         fillImage(image, picture, argument.depth);
         if (hasHotspot)
@@ -244,11 +257,11 @@ int runIcoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return runMake(args.mid(1), out, err);
     } catch (const EIconException& error) {
         out.flush();
-        err << error.Message() << '\n';
+        PrintError(err, error.Message());
         return 1;
     } catch (const EIconFileError& error) {
         out.flush();
-        err << error.Message() << '\n';
+        PrintError(err, error.Message());
         return 1;
     }
     return usage(err, QStringLiteral("unknown subcommand '%1'").arg(sub));

@@ -1,5 +1,6 @@
 // orlanda-cli: inspects and writes icon files and renders projects without the studio.
 #include "app/cli/cli_command.h"
+#include "app/cli/cli_files.h"
 #include "platform/system/file_names.h"
 
 #include <QGuiApplication>
@@ -19,12 +20,23 @@ void printHelp(QTextStream& out)
     for (const CliCommand& command : cliCommands())
         out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
             << '\n';
+    out << "\nPictures are written in the format their extension names: png, bmp, jpg, tif, "
+           "webp, gif or tga.\n";
+}
+
+// Qt's notes about its surroundings (no XDG_RUNTIME_DIR, what the offscreen platform lacks)
+// tell a user of the tool nothing; only its errors are shown, as every error line is.
+void showOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "orlanda-cli: %s\n", message.toLocal8Bit().constData());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(showOnlyQtErrors);
     bool needsGui = true;
     for (const CliCommand& command : cliCommands()) {
         if (argc > 1 && std::strcmp(argv[1], command.name) == 0)
@@ -49,6 +61,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.append(FileNameFromNative(QByteArray(argv[i])));
     if (args.isEmpty()) {
+        PrintError(err, QStringLiteral("no command given"));
         printHelp(err);
         return 2;
     }
@@ -67,7 +80,7 @@ int main(int argc, char** argv)
                 return command.run(args.mid(1), out, err);
             } catch (const std::exception& e) {
                 out.flush();
-                err << "orlanda-cli " << command.name << ": " << e.what() << '\n';
+                PrintError(err, QString::fromUtf8(e.what()));
                 return 1;
             }
         }

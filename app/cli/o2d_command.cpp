@@ -14,13 +14,19 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: orlanda-cli o2d info FILE | resave IN OUT | render FILE OUT.png [--alpha ALPHA.png]";
+// One line, as every error of the tool.
+int usage(QTextStream& err, const QString& problem)
+{
+    PrintError(err, QStringLiteral("o2d: %1 (usage: orlanda-cli o2d info FILE | resave IN OUT | "
+                                   "render FILE OUT.EXT [--alpha ALPHA.EXT])")
+                        .arg(problem));
+    return 2;
+}
 
 void printWarnings(const QStringList& warnings, QTextStream& err)
 {
     for (const QString& warning : warnings)
-        err << "warning: " << warning << '\n';
+        PrintWarning(err, warning);
 }
 
 QString visibility(bool visible)
@@ -58,12 +64,14 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString& target = args[1];
     QString alphaTarget;
     if (args.size() == 4) {
-        if (args[2] != QLatin1String("--alpha")) {
-            err << kUsage << '\n';
-            return 2;
-        }
+        if (args[2] != QLatin1String("--alpha"))
+            return usage(err, QStringLiteral("unknown option '%1'").arg(args[2]));
         alphaTarget = args[3];
     }
+    // Before the work: a name whose extension names no format we write is refused.
+    CheckPictureFileName(target);
+    if (!alphaTarget.isEmpty())
+        CheckPictureFileName(alphaTarget);
     Project2D project;
     printWarnings(Load2DProject(project, file), err);
     AttachPaintHandlers(project.Content());
@@ -76,10 +84,10 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
         // background included, black as transparent colour, objects' own transparency left out.
         alpha = RenderAlphaMap(composite, project);
     }
-    WritePngAtomically(composite, target);
+    WritePictureAtomically(composite, target);
     out << "rendered " << target << '\n';
     if (!alphaTarget.isEmpty()) {
-        WritePngAtomically(alpha.convertToFormat(QImage::Format_RGB32), alphaTarget);
+        WritePictureAtomically(alpha.convertToFormat(QImage::Format_RGB32), alphaTarget);
         out << "alpha map " << alphaTarget << '\n';
     }
     return 0;
@@ -96,6 +104,10 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return runResave(args[1], args[2], out, err);
     if (action == QLatin1String("render") && (args.size() == 3 || args.size() == 5))
         return runRender(args.mid(1), out, err);
-    err << kUsage << '\n';
-    return 2;
+    if (action.isEmpty())
+        return usage(err, QStringLiteral("missing subcommand"));
+    if (action != QLatin1String("info") && action != QLatin1String("resave") &&
+        action != QLatin1String("render"))
+        return usage(err, QStringLiteral("unknown subcommand '%1'").arg(action));
+    return usage(err, QStringLiteral("wrong number of arguments for %1").arg(action));
 }

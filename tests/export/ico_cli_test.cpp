@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +116,7 @@ TEST_F(IcoCli, ErrorsExitWithTheListsMessage)
         const CliResult result = runCli(c.args);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.startsWith("orlanda-cli: ")) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path("x.png")));
@@ -228,6 +231,7 @@ TEST_F(IcoCli, MakeRefusesWhatItCannotWrite)
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CliResult result = runCli(c.args);
         EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.startsWith("orlanda-cli: ")) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains("usage:")) << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path("u.ico")));
@@ -242,17 +246,20 @@ TEST_F(IcoCli, DamagedEntryLeavesTheGoodOnesUsable)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write(damagedSecondEntry());
     damaged.close();
-    const QString message =
-        IconMessages::SomeIconsNotLoaded() + "\r\n" + IconMessages::CorruptFile() + "\r\n";
+    // The list's collected message, one line each, as every error line of the tool.
+    const auto lines = [](const QString& prefix) {
+        return prefix + IconMessages::SomeIconsNotLoaded() + "\n" + prefix +
+               IconMessages::CorruptFile() + "\n";
+    };
 
     const CliResult info = runCli({"info", path("damaged.ico")});
     EXPECT_EQ(info.exitCode, 1);
     EXPECT_EQ(info.out, "damaged.ico;16x16x32 bit\n");
-    EXPECT_EQ(info.err, message + "\n");
+    EXPECT_EQ(info.err, lines("orlanda-cli: "));
 
     const CliResult extract = runCli({"extract", path("damaged.ico"), "0", path("good.png")});
     EXPECT_EQ(extract.exitCode, 0) << extract.err.toStdString();
-    EXPECT_EQ(extract.err, "warning: " + message + "\n");
+    EXPECT_EQ(extract.err, lines("orlanda-cli: warning: "));
     EXPECT_EQ(QImage(path("good.png")).size(), QSize(16, 16));
 }
 
@@ -267,33 +274,33 @@ TEST_F(IcoCli, FailedWritesKeepTheOldFile)
         QStringList args;
     };
     const Case cases[] = {
-        {{"make", path("old"), picture}},
-        {{"extract", path("in.ico"), "0", path("old")}},
-        {{"extract", path("in.ico"), "0", path("old"), "--mask"}},
+        {{"make", path("old.png"), picture}},
+        {{"extract", path("in.ico"), "0", path("old.png")}},
+        {{"extract", path("in.ico"), "0", path("old.png"), "--mask"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        QFile file(path("old"));
+        QFile file(path("old.png"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
         file.close();
         const CliResult result = runCliWithRoom(c.args, 64);
         EXPECT_EQ(result.exitCode, 1);
         const QString error =
-            "Cannot write file \"" + path("old") + "\". " + qt_error_string(EFBIG) + "\n";
+            "Cannot write file \"" + path("old.png") + "\". " + qt_error_string(EFBIG) + "\n";
         EXPECT_TRUE(result.err.endsWith(error)) << result.err.toStdString();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
         file.close();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"in.ico", "old", "p.png"}));
+              (QStringList{"in.ico", "old.png", "p.png"}));
 }
 
 TEST_F(IcoCli, ReadsAndReplacesOnlyRegularFiles)
 {
     const QString picture = savePicture("p.png", PatternPicture(16, 16, true));
-    const QString fifo = path("pipe");
+    const QString fifo = path("pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     TIconCursorList list;
     list.Add(ipk32Bit, 16, 16);
@@ -329,7 +336,8 @@ TEST_F(IcoCli, MakeRefusesMoreImagesThanAnyReaderTakes)
         args << picture;
     const CliResult result = runCli(args);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, IconMessages::TooManyImages(IconMaxImageCount + 1) + "\n");
+    EXPECT_EQ(result.err,
+              "orlanda-cli: " + IconMessages::TooManyImages(IconMaxImageCount + 1) + "\n");
     EXPECT_FALSE(QFileInfo::exists(path("many.ico")));
 }
 
@@ -347,10 +355,64 @@ TEST_F(IcoCli, NamesThatAreNotUtf8WorkAsTheSystemHasThem)
     ASSERT_TRUE(shell.waitForFinished(60000));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     for (const char* name : {"caf\xe9.ico", "caf\xe9.png"}) {
+        const QByteArray native = QFile::encodeName(dir.path()) + '/' + name;
         struct stat status {};
-        EXPECT_EQ(::stat((QFile::encodeName(dir.path()) + '/' + name).constData(), &status), 0)
-            << name;
+        EXPECT_EQ(::stat(native.constData(), &status), 0) << name;
+        ::unlink(native.constData()); // Qt could not remove it with the folder
     }
+}
+
+TEST_F(IcoCli, HotspotOutsideThePictureIsRefused)
+{
+    const QString source = savePicture("c.png", PatternPicture(32, 32, false));
+    struct Case {
+        const char* hotspot;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"31,31", true}, {"0,0", true}, {"50,60", false}, {"32,0", false}, {"0,32", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hotspot);
+        QFile::remove(path("c.cur"));
+        const CliResult result =
+            runCli({"make", path("c.cur"), "--cursor", "--hotspot", c.hotspot, source});
+        if (c.accepted) {
+            EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+            TIconCursorList list;
+            list.LoadFromFile(path("c.cur"));
+            EXPECT_EQ(
+                QString("%1,%2").arg(list.Items(0).Hotspot().x()).arg(list.Items(0).Hotspot().y()),
+                c.hotspot);
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err,
+                      QString("orlanda-cli: The hotspot %1 lies outside the 32x32 picture \"%2\"; "
+                              "it must lie within 0,0 and 31,31.\n")
+                          .arg(c.hotspot, source));
+            EXPECT_FALSE(QFileInfo::exists(path("c.cur")));
+        }
+    }
+}
+
+TEST_F(IcoCli, ExtractWritesTheFormatItsExtensionNames)
+{
+    TIconCursorList list;
+    list.Add(ipk32Bit, 8, 8).SetColorBitmap(PatternPicture(8, 8, true));
+    list.SaveToFile(path("one.ico"));
+    for (const auto& [name, format] : {std::pair<const char*, QByteArray>{"one.bmp", "bmp"},
+                                       {"one.tif", "tiff"},
+                                       {"one.tga", "tga"}}) {
+        SCOPED_TRACE(name);
+        const CliResult result = runCli({"extract", path("one.ico"), "0", path(name)});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QImageReader reader(path(name));
+        EXPECT_EQ(reader.format(), format);
+        EXPECT_EQ(reader.read().size(), QSize(8, 8));
+    }
+    const CliResult refused = runCli({"extract", path("one.ico"), "0", path("one.txt")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith("orlanda-cli: Cannot write")) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("one.txt")));
 }
 
 } // namespace

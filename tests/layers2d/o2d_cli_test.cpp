@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 
@@ -154,6 +156,7 @@ TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
          {"render", garbage.fileName(), dir.filePath("out.png"), "--x", "y"},
          2},
         {"unknown action", {"explode", garbage.fileName()}, 2},
+        {"no action", {}, 2},
         {"missing argument", {"resave", garbage.fileName()}, 2},
     };
     for (const Case& c : cases) {
@@ -161,6 +164,7 @@ TEST(O2dCli, UnreadableInputFailsWithOneLineAndNoOutput)
         const CliRun run = cli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("orlanda-cli: ")) << run.err.toStdString();
         if (c.exitCode == 1) {
             EXPECT_TRUE(run.err.contains(c.args[1])) << "names the file: " << run.err.toStdString();
         }
@@ -173,19 +177,20 @@ TEST(O2dCli, FailedSavesKeepTheOldFileAndReportNoSuccess)
 {
     QTemporaryDir dir;
     const QString project = sampleProject(dir);
-    const QString target = dir.filePath("old.o2d");
     const QByteArray old(5000, 'o');
     struct Case {
         QStringList args;
+        QString target; // the file that was there
     };
     const Case cases[] = {
-        {{"resave", project, target}},
-        {{"render", project, target}},
-        {{"render", project, dir.filePath("fresh.png"), "--alpha", target}},
+        {{"resave", project, dir.filePath("old.o2d")}, dir.filePath("old.o2d")},
+        {{"render", project, dir.filePath("old.png")}, dir.filePath("old.png")},
+        {{"render", project, dir.filePath("fresh.png"), "--alpha", dir.filePath("old.png")},
+         dir.filePath("old.png")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        QFile file(target);
+        QFile file(c.target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
         file.close();
@@ -199,7 +204,7 @@ TEST(O2dCli, FailedSavesKeepTheOldFileAndReportNoSuccess)
         file.close();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"old.o2d", "sample.o2d"}));
+              (QStringList{"old.o2d", "old.png", "sample.o2d"}));
 }
 
 TEST(O2dCli, ReadsAndReplacesOnlyRegularFiles)
@@ -207,7 +212,9 @@ TEST(O2dCli, ReadsAndReplacesOnlyRegularFiles)
     QTemporaryDir dir;
     const QString project = sampleProject(dir);
     const QString fifo = dir.filePath("pipe.o2d");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pictureFifo = dir.filePath("pipe.png");
+    for (const QString& name : {fifo, pictureFifo})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
     struct Case {
         QStringList args;
     };
@@ -217,7 +224,7 @@ TEST(O2dCli, ReadsAndReplacesOnlyRegularFiles)
         {{"info", fifo}},
         {{"info", "/dev/zero"}},
         {{"resave", project, fifo}},
-        {{"render", project, fifo}},
+        {{"render", project, pictureFifo}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -227,4 +234,74 @@ TEST(O2dCli, ReadsAndReplacesOnlyRegularFiles)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
     EXPECT_FALSE(QFileInfo(fifo).isFile()) << "still a pipe";
+    EXPECT_FALSE(QFileInfo(pictureFifo).isFile()) << "still a pipe";
+}
+
+TEST(O2dCli, RenderWritesTheFormatItsExtensionNames)
+{
+    QTemporaryDir dir;
+    const QString project = sampleProject(dir);
+    struct Case {
+        const char* extension;
+        QByteArray format; // as Qt reads it back
+        int tolerance;     // lossy formats
+    };
+    const Case cases[] = {
+        {"png", "png", 0},   {"bmp", "bmp", 0},  {"jpg", "jpeg", 8},
+        {"jpeg", "jpeg", 8}, {"tif", "tiff", 0}, {"webp", "webp", 8},
+        {"gif", "gif", 8},   {"tga", "tga", 0},  {"PNG", "png", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString out = dir.filePath(QStringLiteral("out.") + c.extension);
+        const CliRun run = cli({"render", project, out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QImageReader reader(out);
+        EXPECT_EQ(reader.format(), c.format);
+        const QImage picture = reader.read();
+        ASSERT_EQ(picture.size(), QSize(48, 32));
+        const QRgb canvas = picture.pixel(1, 1); // the sample's canvas is 1, 2, 3
+        EXPECT_LE(std::abs(qRed(canvas) - 1), c.tolerance);
+        EXPECT_LE(std::abs(qGreen(canvas) - 2), c.tolerance);
+        EXPECT_LE(std::abs(qBlue(canvas) - 3), c.tolerance);
+    }
+    // Other names are refused before anything is rendered or written.
+    for (const QStringList& targets :
+         {QStringList{"out.xyz"}, QStringList{"out"}, QStringList{"out.ico"},
+          QStringList{"fine.png", "--alpha", "alpha.psd"}}) {
+        SCOPED_TRACE(targets.join(' ').toStdString());
+        QTemporaryDir empty;
+        QStringList args{"render", project};
+        for (const QString& word : targets)
+            args << (word.startsWith("--") ? word : empty.filePath(word));
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err, QString("orlanda-cli: Cannot write \"%1\": pictures are written as PNG, "
+                                   "BMP, JPG, TIF, WEBP, GIF or TGA, as the file name's extension "
+                                   "says.\n")
+                               .arg(args.last()));
+        EXPECT_TRUE(QDir(empty.path()).isEmpty());
+    }
+}
+
+TEST(O2dCli, PrintsNoQtWarningsWithoutARuntimeFolder)
+{
+    QTemporaryDir dir;
+    const QString project = sampleProject(dir);
+    for (const QStringList& args :
+         {QStringList{"info", project}, QStringList{"render", project, dir.filePath("o.png")},
+          QStringList{"resave", project, dir.filePath("copy.o2d")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        environment.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ORLANDA_BINARY_DIR "/app/orlanda-cli"),
+                      QStringList{"o2d"} + args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(process.readAllStandardError(), QByteArray());
+    }
 }

@@ -1,0 +1,100 @@
+#include "platform/imaging/picture_writer.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <Magick++.h>
+
+#include <mutex>
+
+namespace {
+
+struct WritableType {
+    const char* extension;
+    const char* format;
+    bool byGraphicsMagick;
+};
+
+constexpr WritableType kTypes[] = {
+    {"png", "png", false},   {"bmp", "bmp", false}, {"jpg", "jpg", false},
+    {"jpeg", "jpg", false},  {"tif", "tif", false}, {"tiff", "tif", false},
+    {"webp", "webp", false}, {"gif", "gif", true},  {"tga", "tga", true},
+};
+
+const WritableType* typeOfFormat(const QByteArray& format)
+{
+    for (const WritableType& type : kTypes) {
+        if (format == type.format)
+            return &type;
+    }
+    return nullptr;
+}
+
+QByteArray encodeWithQt(const QImage& picture, const QByteArray& format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture))
+        throw PictureWriteError(
+            QStringLiteral("The picture cannot be written as %1: %2")
+                .arg(QString::fromLatin1(format.toUpper()), writer.errorString()));
+    return buffer.data();
+}
+
+QByteArray encodeWithGraphicsMagick(const QImage& picture, const QByteArray& format)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { Magick::InitializeMagick(nullptr); });
+    // Format_ARGB32 lies in memory as B, G, R, A on the little-endian machines we build for.
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    const bool opaque = !picture.hasAlphaChannel();
+    try {
+        Magick::Image image(unsigned(pixels.width()), unsigned(pixels.height()), "BGRA",
+                            Magick::CharPixel, pixels.constBits());
+        if (opaque)
+            image.matte(false);
+        image.magick(format.toUpper().toStdString());
+        Magick::Blob blob;
+        image.write(&blob);
+        QByteArray bytes(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+        // GraphicsMagick writes TGA as version 1; the version 2 footer (no extension or
+        // developer area) lets readers that insist on it, Qt's among them, read the file.
+        if (format == "tga")
+            bytes.append(QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18));
+        return bytes;
+    } catch (const Magick::Exception& error) {
+        throw PictureWriteError(
+            QStringLiteral("The picture cannot be written as %1: %2")
+                .arg(QString::fromLatin1(format.toUpper()), QString::fromLocal8Bit(error.what())));
+    }
+}
+
+} // namespace
+
+QByteArray PictureFormatOf(const QString& fileName)
+{
+    const QByteArray extension = QFileInfo(fileName).suffix().toLower().toLatin1();
+    for (const WritableType& type : kTypes) {
+        if (extension == type.extension)
+            return type.format;
+    }
+    return {};
+}
+
+QString WritablePictureTypesText()
+{
+    return QStringLiteral("PNG, BMP, JPG, TIF, WEBP, GIF or TGA");
+}
+
+QByteArray EncodePicture(const QImage& picture, const QByteArray& format)
+{
+    const WritableType* type = typeOfFormat(format);
+    if (!type)
+        throw PictureWriteError(
+            QStringLiteral("Pictures are written as %1, not as %2.")
+                .arg(WritablePictureTypesText(), QString::fromLatin1(format.toUpper())));
+    return type->byGraphicsMagick ? encodeWithGraphicsMagick(picture, format)
+                                  : encodeWithQt(picture, format);
+}
