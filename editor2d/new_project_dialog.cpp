@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -46,7 +48,6 @@ TForm2::TForm2(ProjectHost& host, QWidget* parent) : QDialog(parent), host_(host
     setWindowTitle(QStringLiteral("New 2D Project"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(265, 277);
 
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
@@ -68,6 +69,15 @@ TForm2::TForm2(ProjectHost& host, QWidget* parent) : QDialog(parent), host_(host
     layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &TForm2::OkClick);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
+
+    // The design size, widened where this system's fonts need more for both page names to
+    // show whole, without scroll arrows.
+    const QMargins margins = layout->contentsMargins();
+    const int frame =
+        2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_);
+    const QSize needed(
+        pages_->tabBar()->sizeHint().width() + margins.left() + margins.right() + frame, 0);
+    setFixedSize(QSize(265, 277).expandedTo(needed).expandedTo(layout->minimumSize()));
 }
 
 QWidget* TForm2::BuildIconPage()

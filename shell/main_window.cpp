@@ -35,7 +35,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     theMainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(defaultCaption);
-    resize(932, 668);
+    // The design size, but never past the screen's free area.
+    resize(QSize(932, 668).boundedTo(screen()->availableGeometry().size()));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -3,9 +3,13 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 NavigationPanel::NavigationPanel(const QString& caption, QWidget* parent)
     : QWidget(parent), caption_(caption), layout_(new QVBoxLayout(this))
@@ -83,8 +87,15 @@ NavigationBar::NavigationBar(QWidget* parent)
 
 NavigationPanel* NavigationBar::AddPanel(const QString& caption)
 {
-    auto* panel = new NavigationPanel(caption, stack_);
-    stack_->addWidget(panel);
+    // A panel taller than the bar scrolls, so its sections never push the window past the
+    // screen; it is never narrower than its widest control (minimumSizeHint below).
+    auto* scroll = new QScrollArea(stack_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new NavigationPanel(caption);
+    scroll->setWidget(panel);
+    stack_->addWidget(scroll);
     auto* button = new QToolButton(this);
     button->setText(caption);
     button->setCheckable(true);
@@ -114,6 +125,32 @@ void NavigationBar::SetActivePanel(int index)
         button->setChecked(true);
     if (changed)
         emit ActivePanelChanged(index);
+}
+
+QSize NavigationBar::PanelsWidth(bool minimum) const
+{
+    int widest = 0;
+    for (const NavigationPanel* panel : panels_) {
+        const QSize hint = minimum ? panel->minimumSizeHint() : panel->sizeHint();
+        widest = std::max(widest, hint.width());
+    }
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QMargins m = contentsMargins() + layout()->contentsMargins();
+    return {widest + bar + m.left() + m.right(), 0};
+}
+
+QSize NavigationBar::minimumSizeHint() const
+{
+    // Header, buttons and a few lines of the active panel; the rest scrolls.
+    const QSize frame = QFrame::minimumSizeHint();
+    return {std::max(frame.width(), PanelsWidth(true).width()),
+            frame.height() + 3 * fontMetrics().height()};
+}
+
+QSize NavigationBar::sizeHint() const
+{
+    const QSize frame = QFrame::sizeHint();
+    return {std::max(frame.width(), PanelsWidth(false).width()), frame.height()};
 }
 
 void NavigationBar::BuildPanelMenu()

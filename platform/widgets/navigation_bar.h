@@ -1,7 +1,7 @@
 #pragma once
 // A navigation bar: a column of captioned panels of which one is shown at a time, with a
 // button per panel under it and a menu button listing the panels by caption. A panel holds
-// captioned sections stacked from the top.
+// captioned sections stacked from the top and scrolls when the bar is shorter than it.
 //
 //   NavigationBar bar;
 //   NavigationPanel* panel = bar.AddPanel("Export");
@@ -58,10 +58,16 @@ public:
     void BuildPanelMenu();
     QToolButton* MenuButton() const { return menuButton_; }
 
+    // As wide as the widest panel needs; the height leaves the panels to scroll.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 signals:
     void ActivePanelChanged(int index);
 
 private:
+    QSize PanelsWidth(bool minimum) const;
+
     QLabel* header_;
     QStackedWidget* stack_;
     QVBoxLayout* buttons_;

@@ -74,18 +74,21 @@ void SpinEdit::setRange(double minimum, double maximum)
     setValue(value_);
     if (gauge_)
         gauge_->update();
+    updateGeometry();
 }
 
 void SpinEdit::setDecimals(int decimals)
 {
     decimals_ = std::clamp(decimals, 0, 15);
     showValue();
+    updateGeometry();
 }
 
 void SpinEdit::setUnitText(const QString& unit)
 {
     unit_ = unit;
     showValue();
+    updateGeometry();
 }
 
 void SpinEdit::setTypingAllowed(bool allowed)
@@ -129,6 +132,32 @@ QString SpinEdit::textFromValue(double value) const
     if (!unit_.isEmpty())
         text += QLatin1Char(' ') + unit_;
     return text;
+}
+
+int SpinEdit::TextWidth() const
+{
+    // As QSpinBox measures it: the range's ends as shown, and a blank for the cursor.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (double v : {minimum_, maximum_})
+        widest = std::max(widest, metrics.horizontalAdvance(textFromValue(v) + QLatin1Char(' ')));
+    return widest;
+}
+
+QSize SpinEdit::sizeHint() const
+{
+    const QSize base = QAbstractSpinBox::sizeHint();
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize contents(TextWidth() + 2, base.height());
+    const QSize styled = style()->sizeFromContents(QStyle::CT_SpinBox, &option, contents, this);
+    return {std::max(base.width(), styled.width()), base.height()};
+}
+
+QSize SpinEdit::minimumSizeHint() const
+{
+    const QSize base = QAbstractSpinBox::minimumSizeHint();
+    return {std::max(base.width(), sizeHint().width()), base.height()};
 }
 
 void SpinEdit::stepBy(int steps)

@@ -43,6 +43,10 @@ public:
     double valueFromText(const QString& text) const;
     QString textFromValue(double value) const;
 
+    // Wide enough for the longest value of the range with its unit, arrows included.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
@@ -59,6 +63,7 @@ private:
     void commitText();
     void showValue();
     void placeGauge();
+    int TextWidth() const;
 
     double value_ = 0;
     double minimum_ = 0;
