@@ -56,6 +56,12 @@ void DeleteControlPoints(ImageViewModel& view)
 
 void DragControlPoint(TLayerX& controlPoint, QPoint viewPoint)
 {
+    if (TLayerX* owner = controlPoint.ownerLayer.data())
+        DragControlPoint(controlPoint, viewPoint, MappingOf(*owner));
+}
+
+void DragControlPoint(TLayerX& controlPoint, QPoint viewPoint, const ViewMapping& mapping)
+{
     TLayerX* owner = controlPoint.ownerLayer.data();
     if (owner == nullptr) {
         return;
@@ -68,6 +74,6 @@ void DragControlPoint(TLayerX& controlPoint, QPoint viewPoint)
     vertices[static_cast<std::size_t>(index)] = Fixed(viewPoint.x(), viewPoint.y());
     owner->structchanged = true;
     owner->Changed();
-    LocationFromOutline(*owner);
+    LocationFromOutline(*owner, mapping);
     controlPoint.SetLocation(SquareAround(viewPoint));
 }

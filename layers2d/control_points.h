@@ -3,6 +3,7 @@
 // contour, which the user drags to move that vertex.
 
 #include "platform/graphics2d/color.h"
+#include "platform/graphics2d/view_mapping.h"
 
 #include <QPoint>
 #include <vector>
@@ -20,7 +21,9 @@ std::vector<TLayerX*> CreateControlPoints(TLayerX& layer, TColor fillColor, TCol
 void DeleteControlPoints(ImageViewModel& view);
 
 // Dragging a control point to a view point: the owner's vertex moves there, the owner becomes
-// user-defined (structchanged) and takes the location of its outline's bounds, and the
-// control point is centred on the point. A control point whose owner or vertex is gone does
-// nothing.
+// user-defined (structchanged) and takes the location of its outline's bounds, mapped back to
+// canvas pixels with the view's mapping (the window's zoom and scroll; the owner's own view's
+// when none is given), and the control point is centred on the point. A control point whose
+// owner or vertex is gone does nothing.
+void DragControlPoint(TLayerX& controlPoint, QPoint viewPoint, const ViewMapping& mapping);
 void DragControlPoint(TLayerX& controlPoint, QPoint viewPoint);

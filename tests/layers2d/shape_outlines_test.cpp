@@ -315,6 +315,17 @@ TEST_F(ShapeOutlines, DraggingAControlPointMovesOnlyItsVertex)
     EXPECT_EQ(points[0]->Location(), (FloatRect{5, 5, 15, 15}));
 }
 
+// A project's own mapping is 1:1; the window that drags shows it zoomed and scrolled.
+TEST_F(ShapeOutlines, DraggedVertexMapsBackWithTheDraggingViewsZoom)
+{
+    TLayerX* owner = Layer(ShapeKind::Poly, {0, 0, 40, 40});
+    owner->poly.contours[0] = Pixels({{40, 30}, {120, 30}, {80, 110}});
+    const std::vector<TLayerX*> points = CreateControlPoints(*owner, clWhite, clBlack);
+    DragControlPoint(*points[2], {80, 150}, ViewMapping{4.0, QPointF(20, 10)});
+    EXPECT_EQ(owner->Location(), (FloatRect{5, 5, 25, 35}));
+    EXPECT_DOUBLE_EQ(view.Scale(), 1.0);
+}
+
 TEST_F(ShapeOutlines, DeleteControlPointsFreesOnlyControlPoints)
 {
     TLayerX* owner = Layer(ShapeKind::Poly, {0, 0, 40, 40});
