@@ -7,8 +7,11 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 const std::vector<CliCommand>& cliCommands()
 {
     static const std::vector<CliCommand> commands = {
-        {"o2d", "info FILE | resave IN OUT | render FILE OUT.EXT [--alpha ALPHA.EXT]",
-         "lists a 2D project's canvas and layers, loads and saves it again, or renders it",
+        {"o2d",
+         "info FILE | resave IN OUT | render FILE OUT.EXT [--alpha ALPHA.EXT] | export FILE "
+         "OUT.(ico|cur|bmp) [--depth 8|24|32] [--sizes 16,32,48] [--hotspot X,Y] [--no-alpha]",
+         "lists a 2D project's canvas and layers, loads and saves it again, renders it, or "
+         "exports it as an icon, cursor or bitmap",
          runO2dCommand},
         {"ico",
          "info FILE | extract FILE INDEX OUT.EXT [--mask] | make OUT [--cursor] "

@@ -3,6 +3,9 @@
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_files.h"
 
+#include "export/export_entries.h"
+#include "export/export_files.h"
+#include "export/export_picture.h"
 #include "layers2d/alpha_map.h"
 #include "layers2d/layer.h"
 #include "layers2d/paint_handlers.h"
@@ -10,6 +13,9 @@
 #include "layers2d/project_composite.h"
 #include "layers2d/project_file_2d.h"
 
+#include <QFileInfo>
+#include <QPoint>
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace {
@@ -17,8 +23,11 @@ namespace {
 // One line, as every error of the tool.
 int usage(QTextStream& err, const QString& problem)
 {
-    PrintError(err, QStringLiteral("o2d: %1 (usage: orlanda-cli o2d info FILE | resave IN OUT | "
-                                   "render FILE OUT.EXT [--alpha ALPHA.EXT])")
+    PrintError(err, QStringLiteral(
+                        "o2d: %1 (usage: orlanda-cli o2d info FILE | resave IN OUT | "
+                        "render FILE OUT.EXT [--alpha ALPHA.EXT] | export FILE OUT.(ico|cur|bmp) "
+                        "[--depth 8|24|32] [--sizes 16,32,48] [--hotspot X,Y] "
+                        "[--no-alpha])")
                         .arg(problem));
     return 2;
 }
@@ -93,6 +102,160 @@ int runRender(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// A mistake on the command line: one line on stderr, exit code 2, nothing written.
+struct ExportUsageError {
+    QString text;
+};
+
+struct ExportRequest {
+    QString project;
+    QString target;
+    enum class Output { Icon, Cursor, Bitmap } output = Output::Icon;
+    ExportDepth depth = ExportDepth::Bits32;
+    QList<int> sizes; // empty: the project's own size
+    bool hasHotspot = false;
+    QPoint hotspot;
+    bool alpha = true;
+};
+
+QString optionValue(const QStringList& args, int& i)
+{
+    if (i + 1 >= args.size())
+        throw ExportUsageError{QStringLiteral("%1 needs a value").arg(args[i])};
+    return args[++i];
+}
+
+ExportRequest parseExport(const QStringList& args)
+{
+    ExportRequest request;
+    QStringList files;
+    bool hasDepth = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        if (word == QLatin1String("--depth")) {
+            const QString value = optionValue(args, i);
+            if (value == QLatin1String("8"))
+                request.depth = ExportDepth::Colors256;
+            else if (value == QLatin1String("24"))
+                request.depth = ExportDepth::Bits24;
+            else if (value == QLatin1String("32"))
+                request.depth = ExportDepth::Bits32;
+            else
+                throw ExportUsageError{QStringLiteral("--depth must be 8, 24 or 32")};
+            hasDepth = true;
+        } else if (word == QLatin1String("--sizes")) {
+            static const QRegularExpression list(QStringLiteral("^\\d{1,5}(,\\d{1,5})*$"));
+            const QString value = optionValue(args, i);
+            if (!list.match(value).hasMatch())
+                throw ExportUsageError{QStringLiteral("--sizes takes sizes like 16,32,48")};
+            for (const QString& size : value.split(QLatin1Char(',')))
+                request.sizes.append(size.toInt());
+        } else if (word == QLatin1String("--hotspot")) {
+            static const QRegularExpression point(QStringLiteral("^(\\d{1,5}),(\\d{1,5})$"));
+            const QRegularExpressionMatch match = point.match(optionValue(args, i));
+            if (!match.hasMatch())
+                throw ExportUsageError{QStringLiteral("--hotspot takes X,Y")};
+            request.hotspot = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+            request.hasHotspot = true;
+        } else if (word == QLatin1String("--no-alpha")) {
+            request.alpha = false;
+        } else if (word.startsWith(QLatin1String("--"))) {
+            throw ExportUsageError{QStringLiteral("unknown option %1").arg(word)};
+        } else {
+            files.append(word);
+        }
+    }
+    if (files.size() != 2)
+        throw ExportUsageError{QStringLiteral("export takes a project and an output file")};
+    request.project = files[0];
+    request.target = files[1];
+    const QString suffix = QFileInfo(request.target).suffix().toLower();
+    if (suffix == QLatin1String("ico"))
+        request.output = ExportRequest::Output::Icon;
+    else if (suffix == QLatin1String("cur"))
+        request.output = ExportRequest::Output::Cursor;
+    else if (suffix == QLatin1String("bmp"))
+        request.output = ExportRequest::Output::Bitmap;
+    else
+        throw ExportUsageError{QStringLiteral("the output file must end in .ico, .cur or .bmp")};
+    if (request.hasHotspot && request.output != ExportRequest::Output::Cursor)
+        throw ExportUsageError{QStringLiteral("--hotspot is only for .cur files")};
+    if (request.output == ExportRequest::Output::Bitmap) {
+        if (hasDepth || !request.alpha)
+            throw ExportUsageError{
+                QStringLiteral("--depth and --no-alpha are only for .ico and .cur files")};
+        if (request.sizes.size() > 1)
+            throw ExportUsageError{QStringLiteral("a bitmap takes one size")};
+    }
+    return request;
+}
+
+int runExport(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const ExportRequest request = parseExport(args);
+    Project2D project;
+    printWarnings(Load2DProject(project, request.project), err);
+    AttachPaintHandlers(project.Content());
+    QList<int> sizes = request.sizes;
+    if (sizes.isEmpty() && request.output != ExportRequest::Output::Bitmap)
+        sizes.append(-1); // the project's own size, checked by the icon list below
+    if (request.output == ExportRequest::Output::Bitmap) {
+        Project2D* source = &project;
+        std::unique_ptr<Project2D> resized;
+        if (!sizes.isEmpty()) {
+            if (sizes[0] < 1)
+                throw ExportUsageError{QStringLiteral("sizes must be at least 1")};
+            resized = ProjectAtSize(project, QSize(sizes[0], sizes[0]));
+            source = resized.get();
+        }
+        SaveBitmapPicture(MakeExportPicture(*source).image, request.target);
+        out << "exported " << request.target << '\n';
+        return 0;
+    }
+
+    ExportEntries entries;
+    const TIconPixelKind kind = PixelKindOf(request.depth);
+    {
+        // Sizes the icon list refuses are refused before anything is rendered at them.
+        TIconCursorList check;
+        for (int size : sizes) {
+            const QSize side = size < 0 ? project.Size() : QSize(size, size);
+            check.Add(kind, side.width(), side.height());
+        }
+    }
+    ExportAlphaOptions options;
+    options.useAlphaMaps = request.alpha;
+    for (int size : sizes) {
+        std::unique_ptr<Project2D> resized;
+        Project2D* source = &project;
+        if (size > 0 && QSize(size, size) != project.Size()) {
+            resized = ProjectAtSize(project, QSize(size, size));
+            source = resized.get();
+        }
+        const ExportPicture picture = MakeExportPicture(*source);
+        entries.AddEntry(request.depth, picture.image, picture.alphaMap, options);
+    }
+    entries.ApplyAlphaMaps(options);
+    const bool cursor = request.output == ExportRequest::Output::Cursor;
+    entries.Icons().SetKind(cursor ? ickCursor : ickIcon);
+    if (request.hasHotspot) {
+        for (int i = 0; i < entries.Count(); ++i) {
+            TIconCursorImage& entry = entries.Entry(i);
+            if (request.hotspot.x() >= entry.Width() || request.hotspot.y() >= entry.Height())
+                throw ExportUsageError{QStringLiteral("the hotspot %1,%2 lies outside the %3x%4 "
+                                                      "image")
+                                           .arg(request.hotspot.x())
+                                           .arg(request.hotspot.y())
+                                           .arg(entry.Width())
+                                           .arg(entry.Height())};
+            entry.SetHotspot(request.hotspot.x(), request.hotspot.y());
+        }
+    }
+    entries.Icons().SaveToFile(request.target);
+    out << "exported " << request.target << '\n';
+    return 0;
+}
+
 } // namespace
 
 int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -104,10 +267,18 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return runResave(args[1], args[2], out, err);
     if (action == QLatin1String("render") && (args.size() == 3 || args.size() == 5))
         return runRender(args.mid(1), out, err);
+    if (action == QLatin1String("export")) {
+        try {
+            return runExport(args.mid(1), out, err);
+        } catch (const ExportUsageError& error) {
+            out.flush();
+            return usage(err, QStringLiteral("export: %1").arg(error.text));
+        }
+    }
     if (action.isEmpty())
         return usage(err, QStringLiteral("missing subcommand"));
     if (action != QLatin1String("info") && action != QLatin1String("resave") &&
-        action != QLatin1String("render"))
+        action != QLatin1String("render") && action != QLatin1String("export"))
         return usage(err, QStringLiteral("unknown subcommand '%1'").arg(action));
     return usage(err, QStringLiteral("wrong number of arguments for %1").arg(action));
 }
