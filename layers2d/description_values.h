@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/system/orlanda_error.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <stdexcept>
 
 // Value formats of the 2D project description: how each kind of field is written and
 // read back.
 
 // A value that is not a valid number where one is expected. Stops a load.
-class EConvertError : public std::runtime_error {
+class EConvertError : public OrlandaError {
 public:
-    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    using OrlandaError::OrlandaError;
 };
 
 // Decimal with "-" for negatives; reading is strict and throws EConvertError.

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/system/orlanda_error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 class Project2D;
 
@@ -19,9 +20,9 @@ class Project2D;
 // The caller installs the paint handlers of the loaded layers and shows the warnings.
 
 // A project file that cannot be written, opened or used.
-class ProjectFileError : public std::runtime_error {
+class ProjectFileError : public OrlandaError {
 public:
-    explicit ProjectFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    using OrlandaError::OrlandaError;
 };
 
 // Writes the project's canvas and TLayerX layers (bottom first) to fileName, with ".o2d"

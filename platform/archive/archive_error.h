@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/system/orlanda_error.h"
 
 // Raised when an archive cannot be written or read as a whole. The message is meant for
 // the user.
-class ZipError : public std::runtime_error {
+class ZipError : public OrlandaError {
 public:
-    explicit ZipError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    using OrlandaError::OrlandaError;
 };

@@ -7,6 +7,7 @@
 // MeshImportLimits.
 
 #include "platform/scene3d/mesh.h"
+#include "platform/system/orlanda_error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,16 +17,9 @@
 
 namespace orlanda::scene3d {
 
-class MeshImportError : public std::runtime_error {
+class MeshImportError : public OrlandaError {
 public:
-    explicit MeshImportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using OrlandaError::OrlandaError;
 };
 
 struct MeshImportLimits {

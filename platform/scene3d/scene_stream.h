@@ -11,6 +11,7 @@
 
 #include "platform/scene3d/material_library.h"
 #include "platform/scene3d/scene.h"
+#include "platform/system/orlanda_error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,16 +21,9 @@
 
 namespace orlanda::scene3d {
 
-class SceneStreamError : public std::runtime_error {
+class SceneStreamError : public OrlandaError {
 public:
-    explicit SceneStreamError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using OrlandaError::OrlandaError;
 };
 
 // Bounds of what the readers accept.

@@ -19,7 +19,7 @@ void ShowApplicationError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const UserError& e) {
+    } catch (const OrlandaError& e) {
         ShowApplicationError(e.message());
     } catch (const std::bad_alloc&) {
         ShowApplicationError(QStringLiteral("Out of memory."));

@@ -1,22 +1,17 @@
 #pragma once
 
+#include "platform/system/orlanda_error.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
-#include <stdexcept>
 
-// An error that carries the text the user sees. Models throw it; windows and the error hook
-// show it.
-class UserError : public std::runtime_error {
+// A failure of the windows and the shell that the user is told about (a settings file that
+// cannot be read, a folder that cannot be made). Models throw their own kinds of
+// OrlandaError; the error hook shows them all alike.
+class UserError : public OrlandaError {
 public:
-    explicit UserError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using OrlandaError::OrlandaError;
 };
 
 // The text of the application's error box for an exception's message.

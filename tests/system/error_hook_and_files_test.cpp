@@ -1,3 +1,4 @@
+#include "platform/archive/archive_error.h"
 #include "platform/system/app_folders.h"
 #include "platform/system/atomic_save.h"
 #include "platform/system/error_hook.h"
@@ -22,13 +23,15 @@ TEST(ErrorHook, ShowsTheFixedTextTwoCarriageReturnsAndTheMessage)
     DialogServiceGuard guard(script);
     const std::pair<std::exception_ptr, QString> cases[] = {
         {std::make_exception_ptr(UserError(QStringLiteral("Ünïcode text"))), "Ünïcode text"},
+        // A model's own kind of error, by its message.
+        {std::make_exception_ptr(ZipError(QStringLiteral("Ärchive"))), "Ärchive"},
         {std::make_exception_ptr(std::runtime_error("plain")), "plain"},
         {std::make_exception_ptr(42), "Unknown error."},
     };
     for (const auto& [error, message] : cases)
         ShowApplicationError(error);
-    ASSERT_EQ(script.shown().size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(script.shown().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(script.shown()[i].text, prefix + "\r\r" + cases[i].second);
         EXPECT_EQ(script.shown()[i].messageKind, MessageKind::Information);
         EXPECT_EQ(script.shown()[i].buttons, MessageButtons::Ok);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/orlanda_error.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,12 +11,9 @@
 namespace orlanda::scene3d {
 
 // Raised when no OpenGL 3.3 context can be made (no Mesa, no EGL surfaceless platform).
-class GlUnavailableError : public std::runtime_error {
+class GlUnavailableError : public OrlandaError {
 public:
-    explicit GlUnavailableError(const QString& message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using OrlandaError::OrlandaError;
 };
 
 // An OpenGL 3.3 core context on Mesa's surfaceless EGL platform: no window, no X server.

@@ -55,8 +55,7 @@ void checkRenderSize(const QSize& size)
             "A render must be between 1x1 and %1x%1 pixels; %2x%3 was asked for.")
                                   .arg(kMaxRenderSize)
                                   .arg(size.width())
-                                  .arg(size.height())
-                                  .toStdString());
+                                  .arg(size.height()));
 }
 
 SceneRenderer::SceneRenderer() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene3d/gl/render_list.h"
+#include "platform/system/orlanda_error.h"
 
 #include <QImage>
 #include <QSize>
@@ -11,9 +12,9 @@
 namespace orlanda::scene3d {
 
 // Raised for a render size outside 1x1 .. 4096x4096.
-class RenderSizeError : public std::invalid_argument {
+class RenderSizeError : public OrlandaError {
 public:
-    using std::invalid_argument::invalid_argument;
+    using OrlandaError::OrlandaError;
 };
 
 // Draws a RenderList with OpenGL 3.3 core into whatever context is current: the viewer's
