@@ -137,7 +137,7 @@ Header readHeader(const QByteArray& file)
 
 } // namespace
 
-QImage decodeBmp(const QByteArray& file, const BmpReadLimits& limits)
+QImage decodeBmp(const QByteArray& file, const BmpLimits& limits)
 {
     const Header h = readHeader(file);
     const qint64 size = file.size();
@@ -145,10 +145,12 @@ QImage decodeBmp(const QByteArray& file, const BmpReadLimits& limits)
         fail(QStringLiteral("its size %1 x %2 is invalid").arg(h.width).arg(h.height));
     if (h.width > limits.maxSide || h.height > limits.maxSide ||
         h.width * h.height > limits.maxPixels)
-        fail(QStringLiteral("its size %1 x %2 is larger than the %3 x %3 pixels accepted")
+        fail(QStringLiteral("its size %1 x %2 is larger than accepted: at most %3 pixels on a "
+                            "side and %4 pixels in all")
                  .arg(h.width)
                  .arg(h.height)
-                 .arg(limits.maxSide));
+                 .arg(limits.maxSide)
+                 .arg(limits.maxPixels));
 
     qint64 pixelOffset = le(file, 10, 4);
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -24,6 +27,33 @@ std::vector<QRgb> corners(const QImage& image)
 
 const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255),
            kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0);
+
+// A picture of any size whose pixels are never-touched address space: reading them maps the
+// zero page, so even a writer that walked every pixel would not take real memory.
+class UntouchedPicture {
+public:
+    UntouchedPicture(int width, int height, QImage::Format format)
+        : bytes_(size_t((qint64(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 *
+                        4 * height))
+    {
+        memory_ =
+            mmap(nullptr, bytes_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory_ != MAP_FAILED)
+            image_ = QImage(static_cast<const uchar*>(memory_), width, height, format);
+    }
+    ~UntouchedPicture()
+    {
+        image_ = QImage();
+        if (memory_ != MAP_FAILED)
+            munmap(memory_, bytes_);
+    }
+    const QImage& image() const { return image_; }
+
+private:
+    size_t bytes_;
+    void* memory_ = MAP_FAILED;
+    QImage image_;
+};
 
 } // namespace
 
@@ -69,6 +99,54 @@ TEST(BmpWriter, RoundTripsEveryPictureFormatItWrites)
     const QImage greyBack = decodeBmp(greyFile);
     EXPECT_EQ(greyBack.pixel(1, 1), qRgb(200, 200, 200));
     EXPECT_EQ(greyBack.pixel(0, 0), kBlack);
+}
+
+TEST(BmpWriter, RefusesPicturesPastTheLimitsBeforeTouchingThem)
+{
+    struct Case {
+        int width, height;
+        QImage::Format format;
+        BmpLimits limits;
+        bool written;
+    };
+    const BmpLimits standard;
+    const BmpLimits small{4, 12};
+    const Case cases[] = {
+        {32768, 32769, QImage::Format_ARGB32, standard, false}, // 4 GiB of pixels
+        {8193, 8192, QImage::Format_ARGB32, standard, false},
+        {8192, 8193, QImage::Format_Grayscale8, standard, false},
+        {16385, 1, QImage::Format_RGB32, standard, false},
+        {16384, 1, QImage::Format_ARGB32, standard, true},
+        {1, 16384, QImage::Format_RGB32, standard, true},
+        {4, 3, QImage::Format_ARGB32, small, true},
+        {5, 1, QImage::Format_ARGB32, small, false},
+        {4, 4, QImage::Format_Indexed8, small, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const UntouchedPicture picture(c.width, c.height, c.format);
+        ASSERT_FALSE(picture.image().isNull());
+        for (const auto& encode : {encodeBmp32, encodeBmpOpaque}) {
+            if (c.written) {
+                const QImage back = decodeBmp(encode(picture.image(), c.limits), c.limits);
+                EXPECT_EQ(back.size(), QSize(c.width, c.height));
+                continue;
+            }
+            try {
+                encode(picture.image(), c.limits);
+                ADD_FAILURE() << "written";
+            } catch (const BmpError& e) {
+                const QString expected =
+                    QStringLiteral("The picture of %1 x %2 pixels cannot be written as a bitmap: "
+                                   "at most %3 pixels on a side and %4 pixels in all are allowed.")
+                        .arg(c.width)
+                        .arg(c.height)
+                        .arg(c.limits.maxSide)
+                        .arg(c.limits.maxPixels);
+                EXPECT_EQ(e.message(), expected);
+            }
+        }
+    }
 }
 
 struct DecodeCase {
