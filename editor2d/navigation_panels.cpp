@@ -1,5 +1,6 @@
 #include "editor2d/navigation_panels.h"
 
+#include "layers2d/project_limits.h"
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/navigation_bar.h"
 #include "platform/widgets/spin_edit.h"
@@ -11,7 +12,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cmath>
 
 namespace {
 
@@ -84,7 +84,7 @@ QSize ResolutionPanel::ChosenSize() const
     if (size48->isChecked())
         return {48, 48};
     if (sizeCustom->isChecked())
-        return {int(std::lround(customWidth->value())), int(std::lround(customHeight->value()))};
+        return {RoundedSide(customWidth->value()), RoundedSide(customHeight->value())};
     return {32, 32};
 }
 

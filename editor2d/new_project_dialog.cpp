@@ -1,6 +1,7 @@
 #include "editor2d/new_project_dialog.h"
 
 #include "editor2d/form2d.h"
+#include "layers2d/project_limits.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/spin_edit.h"
 
@@ -32,12 +33,6 @@ SpinEdit* SizeEdit(QWidget* parent, const char* name, double max, double value)
     edit->setTypingAllowed(false);
     edit->setEnterRule(true);
     return edit;
-}
-
-// A project needs at least one pixel each way; the size fields start at 0.
-int ProjectSide(double value)
-{
-    return std::max(1, int(std::lround(value)));
 }
 
 } // namespace
@@ -194,6 +189,10 @@ void TForm2::OkClick()
             MakeIconProject();
         else
             MakeResolutionProject();
+    } catch (const ProjectLimitError&) {
+        // The dialog stays, so that the size can be mended.
+        ShowApplicationError(std::current_exception());
+        return;
     } catch (...) {
         ShowApplicationError(std::current_exception());
     }
@@ -208,17 +207,19 @@ TForm2d* TForm2::LastProject() const
 void TForm2::MakeIconProject()
 {
     // The custom size unless a fixed one is checked.
-    QSize size(ProjectSide(customWidth_->value()), ProjectSide(customHeight_->value()));
+    QSize size(RoundedSide(customWidth_->value()), RoundedSide(customHeight_->value()));
     for (int i = 0; i < 6; ++i) {
         if (sizes_[i]->isChecked())
             size = QSize(iconSizes[i], iconSizes[i]);
     }
+    CheckCanvasSize(size.width(), size.height());
     CreateProject(size, true);
 }
 
 void TForm2::MakeResolutionProject()
 {
-    const QSize size(ProjectSide(resWidth_->value()), ProjectSide(resHeight_->value()));
+    const QSize size(RoundedSide(resWidth_->value()), RoundedSide(resHeight_->value()));
+    CheckCanvasSize(size.width(), size.height());
     if (TForm2d* window = CreateProject(size, false))
         window->SetZoom(100);
 }

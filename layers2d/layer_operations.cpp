@@ -1,6 +1,7 @@
 #include "layers2d/layer_operations.h"
 
 #include "layers2d/layer.h"
+#include "layers2d/project_limits.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/graphics2d/resamplers.h"
 
@@ -71,9 +72,7 @@ TLayerX* Duplicate(const TLayerX& source, ImageViewModel* target)
 void ResizeCanvas(ImageViewModel& view, int newWidth, int newHeight, bool scaleLayers, bool smooth,
                   bool stretch, TColor canvasColor)
 {
-    if (newWidth < 1 || newHeight < 1) {
-        throw std::invalid_argument("The canvas must be at least 1 by 1 pixel.");
-    }
+    CheckCanvasSize(newWidth, newHeight);
     const QImage old = view.Bitmap();
     const int oldWidth = old.width();
     const int oldHeight = old.height();

@@ -20,6 +20,6 @@ TLayerX* Duplicate(const TLayerX& source, ImageViewModel* target = nullptr);
 // (newHeight - oldHeight) div 2) and cropped when smaller. With scaleLayers, every layer's
 // location is scaled by newWidth / oldWidth and newHeight / oldHeight; every layer's
 // fwidth2d and fheight2d become the new size.
-// Throws std::invalid_argument when a size is below 1 pixel.
+// Throws ProjectLimitError, changing nothing, for a size below 1 pixel or past ProjectLimits.
 void ResizeCanvas(ImageViewModel& view, int newWidth, int newHeight, bool scaleLayers, bool smooth,
                   bool stretch, TColor canvasColor);

@@ -6,6 +6,7 @@
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
 #include "layers2d/project_layer_names.h"
+#include "layers2d/project_limits.h"
 #include "platform/archive/archive_error.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/graphics2d/image_view_model.h"
@@ -25,11 +26,12 @@ const QString kDescriptionEntry = QStringLiteral("b.2d");
 // Fill picture, source picture, the layer's own picture, alpha map.
 constexpr const char* kPictureSuffixes[4] = {"c.bmp", "d.bmp", "e.bmp", "f.bmp"};
 
-constexpr int kMaxLayers = 10000;
-constexpr qint64 kMaxFileSize = qint64(2) << 30;
-// Decoded pictures of one project together, so many small but deep-packed bitmaps cannot
-// add up beyond what any real project needs.
-constexpr qint64 kMaxProjectPixels = qint64(1) << 28;
+const ProjectLimits& kLimits = kProjectLimits;
+
+BmpLimits pictureLimits()
+{
+    return {kLimits.maxSide, kLimits.maxPixels};
+}
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -72,17 +74,18 @@ public:
             return {};
         QImage image;
         try {
-            image = decodeBmp(entry.data);
+            image = decodeBmp(entry.data, pictureLimits());
         } catch (const BmpError& error) {
             warnings_.append(QStringLiteral("The picture \"%1\" was left out: %2")
                                  .arg(entry.name, error.what()));
             return {};
         }
+        // Many small but deep-packed bitmaps cannot add up beyond the project's budget.
         pixels_ += qint64(image.width()) * image.height();
-        if (pixels_ > kMaxProjectPixels)
+        if (pixels_ > kLimits.maxLayerPixels)
             throw ProjectFileError(
                 QStringLiteral("The pictures of the project hold more than %1 pixels.")
-                    .arg(kMaxProjectPixels));
+                    .arg(kLimits.maxLayerPixels));
         return image.convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -101,12 +104,13 @@ void fitCanvas(ImageViewModel& view, const TLayerX& first, QStringList& warnings
     const QImage& canvas = view.Bitmap();
     if ((canvas.width() == width && canvas.height() == height) || width == 0 || height == 0)
         return;
-    const BmpReadLimits limits;
-    if (width < 1 || height < 1 || width > limits.maxSide || height > limits.maxSide ||
-        qint64(width) * height > limits.maxPixels) {
-        warnings.append(QStringLiteral("The canvas size %1 x %2 of the project was ignored.")
+    try {
+        CheckCanvasSize(width, height);
+    } catch (const ProjectLimitError& error) {
+        warnings.append(QStringLiteral("The canvas size %1 x %2 of the project was ignored: %3")
                             .arg(width)
-                            .arg(height));
+                            .arg(height)
+                            .arg(error.message()));
         return;
     }
     QImage resized(width, height, QImage::Format_ARGB32);
@@ -118,12 +122,68 @@ void fitCanvas(ImageViewModel& view, const TLayerX& first, QStringList& warnings
     view.SetBitmap(resized);
 }
 
+// What reading would refuse is never written: checked before anything is encoded.
+void checkLimits(const ImageViewModel& view, const std::vector<TLayerX*>& layers)
+{
+    if (qint64(layers.size()) > kLimits.maxLayers)
+        throw ProjectLimitError(
+            QStringLiteral("The project holds %1 layers; a project file can hold at most %2.")
+                .arg(layers.size())
+                .arg(kLimits.maxLayers));
+    CheckCanvasSize(view.Bitmap().width(), view.Bitmap().height());
+    qint64 pixels = 0;
+    for (const TLayerX* layer : layers) {
+        for (const QImage* picture : {&layer->fillPicture, &layer->sourcePicture,
+                                      &layer->Bitmap().image, &layer->alphaMapPicture}) {
+            const qint64 width = picture->width();
+            const qint64 height = picture->height();
+            if (width > kLimits.maxSide || height > kLimits.maxSide ||
+                width * height > kLimits.maxPixels)
+                throw ProjectLimitError(
+                    QStringLiteral("The layer \"%1\" holds a picture of %2 x %3 pixels; a "
+                                   "project file can hold pictures of at most %4 pixels on a "
+                                   "side and %5 pixels in all.")
+                        .arg(layer->layername)
+                        .arg(width)
+                        .arg(height)
+                        .arg(kLimits.maxSide)
+                        .arg(kLimits.maxPixels));
+            pixels += width * height;
+        }
+    }
+    if (pixels > kLimits.maxLayerPixels)
+        throw ProjectLimitError(QStringLiteral("The pictures of the layers hold %1 pixels; a "
+                                               "project file can hold at most %2.")
+                                    .arg(pixels)
+                                    .arg(kLimits.maxLayerPixels));
+}
+
+void checkBytes(const std::vector<ZipEntry>& entries)
+{
+    qint64 total = 0;
+    for (const ZipEntry& entry : entries) {
+        if (entry.data.size() > kLimits.maxEntryBytes)
+            throw ProjectLimitError(QStringLiteral("The entry \"%1\" would be %2 bytes long; a "
+                                                   "project file can hold at most %3.")
+                                        .arg(entry.name)
+                                        .arg(entry.data.size())
+                                        .arg(kLimits.maxEntryBytes));
+        total += entry.data.size();
+    }
+    if (total > kLimits.maxBytes)
+        throw ProjectLimitError(QStringLiteral("The project would unpack to %1 bytes; a project "
+                                               "file can hold at most %2.")
+                                    .arg(total)
+                                    .arg(kLimits.maxBytes));
+}
+
 } // namespace
 
 QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modified)
 {
     const ImageViewModel& view = project.Content();
     const std::vector<TLayerX*> layers = LayersOf(view);
+    checkLimits(view, layers);
     QStringList names;
     names.reserve(qsizetype(layers.size()));
     for (const TLayerX* layer : layers)
@@ -132,20 +192,20 @@ QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modi
 
     std::vector<ZipEntry> entries;
     entries.reserve(layers.size() * 4 + 2);
-    entries.push_back({kCanvasEntry, encodeBmp32(view.Bitmap()), modified});
+    entries.push_back({kCanvasEntry, encodeBmp32(view.Bitmap(), pictureLimits()), modified});
     TCorvaneOpenSaver description;
     for (size_t i = 0; i < layers.size(); ++i) {
         const TLayerX& layer = *layers[i];
         const QString& name = names[qsizetype(i)];
         writeLayerDescription(description, DescribeLayer(layer, name));
-        entries.push_back(
-            {name + QLatin1String(kPictureSuffixes[0]), encodeBmp32(layer.fillPicture), modified});
+        entries.push_back({name + QLatin1String(kPictureSuffixes[0]),
+                           encodeBmp32(layer.fillPicture, pictureLimits()), modified});
         entries.push_back({name + QLatin1String(kPictureSuffixes[1]),
-                           encodeBmp32(layer.sourcePicture), modified});
+                           encodeBmp32(layer.sourcePicture, pictureLimits()), modified});
         entries.push_back({name + QLatin1String(kPictureSuffixes[2]),
-                           encodeBmp32(layer.Bitmap().image), modified});
+                           encodeBmp32(layer.Bitmap().image, pictureLimits()), modified});
         entries.push_back({name + QLatin1String(kPictureSuffixes[3]),
-                           encodeBmpOpaque(layer.alphaMapPicture), modified});
+                           encodeBmpOpaque(layer.alphaMapPicture, pictureLimits()), modified});
     }
     QByteArray text = description.SaveToBytes();
     // Never write a project that reading refuses.
@@ -155,7 +215,14 @@ QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modi
                                    .arg(text.size())
                                    .arg(kMaxDescriptionBytes));
     entries.push_back({kDescriptionEntry, std::move(text), modified});
-    return writeZipArchive(std::move(entries));
+    checkBytes(entries);
+    QByteArray archive = writeZipArchive(std::move(entries));
+    if (archive.size() > kLimits.maxBytes)
+        throw ProjectLimitError(QStringLiteral("The project file would be %1 bytes long; a "
+                                               "project file can hold at most %2.")
+                                    .arg(archive.size())
+                                    .arg(kLimits.maxBytes));
+    return archive;
 }
 
 QString Save2DProject(const Project2D& project, const QString& fileName)
@@ -164,9 +231,9 @@ QString Save2DProject(const Project2D& project, const QString& fileName)
     QByteArray archive;
     try {
         archive = Build2DProjectArchive(project, QDateTime::currentDateTime());
-    } catch (const ZipError& error) {
+    } catch (const OrlandaError& error) {
         throw ProjectFileError(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.what()));
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.message()));
     }
     writeAtomically(path, archive);
     return path;
@@ -175,7 +242,8 @@ QString Save2DProject(const Project2D& project, const QString& fileName)
 QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes)
 {
     ImageViewModel& view = project.Content();
-    const ZipReadResult archive = readZipArchive(bytes);
+    const ZipReadResult archive =
+        readZipArchive(bytes, {kLimits.maxEntries, kLimits.maxEntryBytes, kLimits.maxBytes});
     QStringList warnings = archive.warnings;
     const EntryIndex entries(archive);
 
@@ -192,13 +260,13 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes)
         }
         throw ProjectFileError(message);
     }
-    view.SetBitmap(decodeBmp(canvas->data));
+    view.SetBitmap(decodeBmp(canvas->data, pictureLimits()));
 
     TCorvaneOpenSaver description;
     description.LoadFromBytes(text->data);
-    if (description.ObjectCount() >= kMaxLayers)
+    if (description.ObjectCount() >= kLimits.maxLayers)
         throw ProjectFileError(
-            QStringLiteral("The project holds more than %1 layers.").arg(kMaxLayers));
+            QStringLiteral("The project holds more than %1 layers.").arg(kLimits.maxLayers));
     const std::vector<LayerDescriptionResult> sections = readLayerDescriptions(description);
 
     PictureReader pictures(warnings);
@@ -227,7 +295,7 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes)
 
 QStringList Load2DProject(Project2D& project, const QString& fileName)
 {
-    const FileReadResult read = ReadRegularFile(fileName, kMaxFileSize);
+    const FileReadResult read = ReadRegularFile(fileName, kLimits.maxBytes);
     if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
         throw ProjectFileError(
             QStringLiteral("The file \"%1\" is too large for a project.").arg(fileName));

@@ -1,5 +1,6 @@
 // The 2D window's view: zoom, grid, checkerboard, rulers, status text and change of size.
 #include "editor2d/preview_panel.h"
+#include "platform/system/error_hook.h"
 #include "platform/widgets/checkerboard.h"
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/ruler.h"
@@ -220,15 +221,34 @@ TEST_F(Form2dViewTest, ChangeResolutionKeepsOrStretchesTheCanvas)
     }
 }
 
-TEST_F(Form2dViewTest, ZeroCustomResolutionIsReportedAndChangesNothing)
+TEST_F(Form2dViewTest, CustomResolutionOutsideTheLimitsIsReportedAndChangesNothing)
 {
+    const QString tooLarge = QStringLiteral(" is too large: a canvas can have at most 16384 "
+                                            "pixels on a side and 67108864 pixels in all.");
+    const struct {
+        double width, height;
+        QString message;
+    } cases[] = {
+        {0, 255, "The canvas must be at least 1 by 1 pixel."},
+        {16385, 255, "The canvas size 16385 x 255" + tooLarge},
+        {9000, 8000, "The canvas size 9000 x 8000" + tooLarge},
+    };
     form->findChild<QRadioButton*>("ResolutionRadioCustom")->setChecked(true);
-    form->findChild<SpinEdit*>("BMSpinEdit9")->setValue(0);
-    form->findChild<QPushButton*>("ChangeButton")->click();
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Aplication Orlanda 3D found")));
-    EXPECT_EQ(form->View().Bitmap().size(), QSize(32, 32));
-    EXPECT_EQ(form->ProjectWidth, 32);
+    auto* width = form->findChild<SpinEdit*>("BMSpinEdit9");
+    auto* height = form->findChild<SpinEdit*>("BMSpinEdit7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        dialogs.clear();
+        // The Enter rule raises the maximum past anything a project can hold.
+        width->setMaximum(20000);
+        height->setMaximum(20000);
+        width->setValue(c.width);
+        height->setValue(c.height);
+        form->findChild<QPushButton*>("ChangeButton")->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{ApplicationErrorText(c.message)});
+        EXPECT_EQ(form->View().Bitmap().size(), QSize(32, 32));
+        EXPECT_EQ(form->ProjectWidth, 32);
+    }
 }
 
 TEST_F(Form2dViewTest, CreationSetsTheControlsInPlace)

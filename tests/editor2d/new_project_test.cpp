@@ -1,5 +1,6 @@
 // Creating 2D projects: the new-project dialog, quick new and the window they make.
 #include "editor2d/preview_panel.h"
+#include "platform/system/error_hook.h"
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/spin_edit.h"
 #include "tests/editor2d/studio_fixture.h"
@@ -106,33 +107,50 @@ TEST_F(NewProjectTest, PageControlsFollowTheChoices)
     EXPECT_DOUBLE_EQ(dialog->findChild<SpinEdit*>("BMSpinEdit4")->value(), 1024);
 }
 
-TEST_F(NewProjectTest, ZeroSizeFromTheCustomFieldsMakesOnePixel)
+TEST_F(NewProjectTest, SizesOutsideTheProjectLimitsAreRefusedAndTheDialogStays)
 {
-    dialog->PageControl()->setCurrentIndex(0);
+    const QString tooLarge = QStringLiteral(" is too large: a canvas can have at most 16384 "
+                                            "pixels on a side and 67108864 pixels in all.");
+    const struct {
+        int page;
+        double width, height;
+        QString message; // empty: the project is made
+    } cases[] = {
+        {0, 0, 256, "The canvas must be at least 1 by 1 pixel."},
+        {1, 640, 0, "The canvas must be at least 1 by 1 pixel."},
+        {0, 16385, 16, "The canvas size 16385 x 16" + tooLarge},
+        {1, 9000, 8000, "The canvas size 9000 x 8000" + tooLarge},
+        // The Enter rule lets the size fields grow without bound.
+        {1, 1e12, 2, "The canvas size 2147483647 x 2" + tooLarge},
+        {1, 16384, 1, ""},
+    };
+    SpinEdit* fields[2][2] = {
+        {dialog->findChild<SpinEdit*>("BMSpinEdit1"), dialog->findChild<SpinEdit*>("BMSpinEdit2")},
+        {dialog->findChild<SpinEdit*>("BMSpinEdit3"), dialog->findChild<SpinEdit*>("BMSpinEdit4")}};
     dialog->CustomChoice()->setChecked(true);
-    dialog->findChild<SpinEdit*>("BMSpinEdit1")->setValue(0);
-    dialog->OkButton()->click();
-    TForm2d* form = active2d();
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->View().Bitmap().size(), QSize(1, 256));
-    EXPECT_EQ(form->ProjectWidth, 1);
-}
-
-TEST_F(NewProjectTest, ImpossibleSizeIsReportedWithoutAPage)
-{
-    // The Enter rule lets the size fields grow without bound.
-    dialog->PageControl()->setCurrentIndex(1);
-    auto* width = dialog->findChild<SpinEdit*>("BMSpinEdit3");
-    auto* height = dialog->findChild<SpinEdit*>("BMSpinEdit4");
-    width->setMaximum(1 << 30);
-    height->setMaximum(1 << 30);
-    width->setValue(1 << 30);
-    height->setValue(1 << 30);
-    dialog->OkButton()->click();
-    EXPECT_EQ(window.PageCount(), 0);
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].endsWith(
-        QStringLiteral("Cannot create a canvas of 1073741824 x 1073741824 pixels.")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        dialogs.clear();
+        dialog->ShowNewProjectDialog();
+        dialog->PageControl()->setCurrentIndex(c.page);
+        const double sides[2] = {c.width, c.height};
+        for (int i = 0; i < 2; ++i) {
+            fields[c.page][i]->setMaximum(std::max(sides[i], 2048.0));
+            fields[c.page][i]->setValue(sides[i]);
+        }
+        const int pages = window.PageCount();
+        dialog->OkButton()->click();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+            ASSERT_EQ(window.PageCount(), pages + 1);
+            EXPECT_EQ(active2d()->View().Bitmap().size(), QSize(int(c.width), int(c.height)));
+            EXPECT_FALSE(dialog->isVisible());
+            continue;
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{ApplicationErrorText(c.message)});
+        EXPECT_EQ(window.PageCount(), pages) << "no page for a refused size";
+        EXPECT_TRUE(dialog->isVisible()) << "the size can be mended";
+    }
 }
 
 TEST_F(NewProjectTest, MainWindowCommandShowsTheDialog)

@@ -1,6 +1,7 @@
 #include "layers2d/layer.h"
 #include "layers2d/layer_operations.h"
 #include "layers2d/layer_random.h"
+#include "layers2d/project_limits.h"
 #include "platform/graphics2d/image_view_model.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +251,7 @@ TEST_F(LayerModel, ResizeCanvasCentresTheOldPictureOrStretchesIt)
     }
 }
 
-TEST_F(LayerModel, ResizeCanvasCropsWhenShrinkingAndRejectsEmptySizes)
+TEST_F(LayerModel, ResizeCanvasCropsWhenShrinkingAndRefusesSizesPastTheLimits)
 {
     view.SetBitmap(MarkedCanvas(5));
     // (3 - 5) div 2 = -1: the old picture starts one pixel outside.
@@ -261,8 +262,25 @@ TEST_F(LayerModel, ResizeCanvasCropsWhenShrinkingAndRejectsEmptySizes)
     ResizeCanvas(view, 2, 2, false, true, true, clBlack);
     EXPECT_EQ(view.Bitmap().size(), QSize(2, 2));
 
-    EXPECT_THROW(ResizeCanvas(view, 0, 16, true, false, false, clBlack), std::invalid_argument);
-    EXPECT_THROW(ResizeCanvas(view, 16, -1, true, false, false, clBlack), std::invalid_argument);
+    const QString tooLarge = QStringLiteral("is too large: a canvas can have at most 16384 pixels "
+                                            "on a side and 67108864 pixels in all.");
+    const struct {
+        int width, height;
+        QString message;
+    } refused[] = {
+        {0, 16, "The canvas must be at least 1 by 1 pixel."},
+        {16, -1, "The canvas must be at least 1 by 1 pixel."},
+        {16385, 1, "The canvas size 16385 x 1 " + tooLarge},
+        {9000, 8000, "The canvas size 9000 x 8000 " + tooLarge},
+    };
+    for (const auto& c : refused) {
+        try {
+            ResizeCanvas(view, c.width, c.height, true, false, false, clBlack);
+            ADD_FAILURE() << c.width << " x " << c.height << " accepted";
+        } catch (const ProjectLimitError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
     EXPECT_EQ(view.Bitmap().size(), QSize(2, 2)) << "a refused size changes nothing";
 }
 

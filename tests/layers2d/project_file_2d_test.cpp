@@ -364,6 +364,29 @@ TEST(ProjectFile2D, DamagedFilesGiveClearErrorsOrWarnings)
              return writeZipArchive({{"a.bmp", hugeBmp, kWhen}, {"b.2d", oneLayer, kWhen}});
          },
          nullptr, "larger than"},
+        {"one layer more than a project holds",
+         [=] {
+             QByteArray text;
+             for (int i = 0; i <= 2500; ++i)
+                 text += "OBJECT L" + QByteArray::number(i) + "\r\nEND_OBJ\r\n";
+             return project({}, text);
+         },
+         nullptr, "more than 2500 layers"},
+        {"one entry more than a project holds",
+         [=] {
+             std::vector<ZipEntry> extra;
+             for (int i = 0; i < 10001; ++i)
+                 extra.push_back({QString::number(i), {}, kWhen});
+             return project(std::move(extra));
+         },
+         nullptr, "at most 10002 are accepted"},
+        {"canvas wider than a project holds",
+         [=] {
+             return writeZipArchive(
+                 {{"a.bmp", encodeBmp32(picture(16385, 1, 0), {16385, 16385}), kWhen},
+                  {"b.2d", oneLayer, kWhen}});
+         },
+         nullptr, "at most 16384 pixels on a side and 67108864 pixels in all"},
         {"no canvas",
          [=] {
              return writeZipArchive({{"b.2d", oneLayer, kWhen}});
