@@ -10,6 +10,7 @@
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -116,12 +117,18 @@ std::vector<PackedEntry> packAll(const std::vector<const ZipEntry*>& entries)
         }
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && t < entries.size(); ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    {
+        // jthreads join however this block is left; a thread that cannot start leaves its
+        // share to the others and to this one.
+        std::vector<std::jthread> pool;
+        pool.reserve(threads);
+        try {
+            for (unsigned t = 1; t < threads && t < entries.size(); ++t)
+                pool.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        work();
+    }
     for (const std::exception_ptr& error : errors) {
         if (error)
             std::rethrow_exception(error);
