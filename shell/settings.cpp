@@ -5,50 +5,11 @@
 #include "platform/system/quoted_value.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QStringList>
 #include <cmath>
 #include <functional>
 
 namespace {
-
-// System colour indices that have a palette counterpart; others resolve to the button face.
-QPalette::ColorRole roleForSystemColor(int index)
-{
-    switch (index) {
-    case 1: // desktop
-    case 2: // active caption
-    case 13: // highlight
-        return QPalette::Highlight;
-    case 5: // window
-        return QPalette::Base;
-    case 6: // window frame
-    case 7: // menu text
-    case 8: // window text
-    case 18: // button text
-        return QPalette::WindowText;
-    case 9: // caption text
-    case 14: // highlight text
-        return QPalette::HighlightedText;
-    case 12: // application workspace
-        return QPalette::Dark;
-    case 16: // button shadow
-        return QPalette::Mid;
-    case 17: // grey text
-        return QPalette::PlaceholderText;
-    case 20: // button highlight
-        return QPalette::Light;
-    case 21: // 3D dark shadow
-        return QPalette::Shadow;
-    case 23: // info text
-        return QPalette::ToolTipText;
-    case 24: // info background
-        return QPalette::ToolTipBase;
-    default: // button face, menu, scroll bar and the rest
-        return QPalette::Button;
-    }
-}
 
 QString valueOf(const QString& line)
 {
@@ -169,13 +130,7 @@ static_assert(std::is_same_v<ColorValue, int>, "colour values are stored as int 
 
 QColor ColorFromValue(ColorValue value)
 {
-    if (value < 0) {
-        const QPalette palette = QGuiApplication::palette();
-        QColor color = palette.color(roleForSystemColor(value & 0xFF));
-        color.setAlpha(255);
-        return color;
-    }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return QColor::fromRgb(opaque(value));
 }
 
 ColorValue ValueFromColor(const QColor& color)
@@ -202,16 +157,16 @@ QByteArray FormatSettings(const Settings& settings)
 {
     QString text;
     for (const Line& line : lines())
-        text += QLatin1String(line.key) + QStringLiteral(" = ") + line.write(settings)
-                + QStringLiteral("\r\n");
+        text += QLatin1String(line.key) + QStringLiteral(" = ") + line.write(settings) +
+                QStringLiteral("\r\n");
     return text.toUtf8();
 }
 
 void ParseSettings(const QByteArray& data, Settings& settings)
 {
     if (data.size() > SettingsFileMaxBytes)
-        throw UserError(QStringLiteral("The settings file is too large (%1 bytes).")
-                            .arg(data.size()));
+        throw UserError(
+            QStringLiteral("The settings file is too large (%1 bytes).").arg(data.size()));
     QString text = QString::fromUtf8(data);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics2d/color.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QRect>
@@ -7,22 +9,31 @@
 #include <array>
 #include <cstdint>
 
-// A colour as the settings file stores it: 0x00BBGGRR, or a negative value naming a system
-// colour by its low byte.
-using ColorValue = std::int32_t;
+// A colour as the settings file stores it: the layers' colour value, 0x00BBGGRR, or a
+// negative value naming a system colour by its low byte.
+using ColorValue = TColor;
 
 constexpr ColorValue RgbValue(int r, int g, int b)
 {
-    return ColorValue(r | (g << 8) | (b << 16));
+    return RgbToColor(r, g, b);
 }
-// Opaque colour for a value; system colours resolve through the application's palette.
+// Opaque colour for a value; system colours resolve through the one system colour table the
+// layers paint with.
 QColor ColorFromValue(ColorValue value);
 ColorValue ValueFromColor(const QColor& color);
 
 // The user's settings, one field per line of the settings file, in file order.
 struct Settings {
-    enum Intensity { MoveManipulator, RotateManipulator, ScaleManipulator, CameraRotate,
-                     CameraZoom, CameraTranslate, CameraPan, IntensityCount };
+    enum Intensity {
+        MoveManipulator,
+        RotateManipulator,
+        ScaleManipulator,
+        CameraRotate,
+        CameraZoom,
+        CameraTranslate,
+        CameraPan,
+        IntensityCount
+    };
 
     QString projectNameFormat = QStringLiteral("2d or 3d project [num]");
     bool faceCulling = false;

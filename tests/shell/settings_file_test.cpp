@@ -15,8 +15,8 @@ QByteArray lines(const QStringList& list)
 
 QStringList defaultLines()
 {
-    return QString::fromUtf8(FormatSettings(Settings{})).split(QStringLiteral("\r\n"),
-                                                                 Qt::SkipEmptyParts);
+    return QString::fromUtf8(FormatSettings(Settings{}))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 TEST(SettingsFile, DefaultsAreWrittenAs24CrLfLines)
@@ -79,7 +79,7 @@ TEST(SettingsFile, RoundTripKeepsEveryValue)
 TEST(SettingsFile, ReadsByPositionNeverByKey)
 {
     QStringList file = defaultLines();
-    file[4] = QStringLiteral("win_top = 40");  // keys swapped, values stay in place
+    file[4] = QStringLiteral("win_top = 40"); // keys swapped, values stay in place
     file[5] = QStringLiteral("win_left = 50");
     file[11] = QStringLiteral("  17 "); // no "=": the whole line, trimmed
     file[12] = QStringLiteral("vb_b=  99  ");
@@ -93,9 +93,9 @@ TEST(SettingsFile, ReadsByPositionNeverByKey)
 
 TEST(SettingsFile, OnlyYesInAnyCaseIsTrue)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"yes", true}, {"Yes", true}, {"YES", true}, {" yes ", true},
-        {"true", false}, {"1", false}, {"no", false}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {{"yes", true},   {"Yes", true},   {"YES", true},
+                                                  {" yes ", true}, {"true", false}, {"1", false},
+                                                  {"no", false},   {"", false}};
     for (const auto& [value, expected] : cases) {
         QStringList file = defaultLines();
         file[1] = QStringLiteral("face_culling = ") + QString::fromLatin1(value);
@@ -143,7 +143,8 @@ TEST(SettingsFile, BadFilesStopAtTheBadLine)
     for (const Case& c : cases) {
         QStringList file = defaultLines();
         for (int i = 0; i < c.badLine; ++i)
-            file[i] = file[i].replace(QStringLiteral("= 0"), QStringLiteral("= 7"))
+            file[i] = file[i]
+                          .replace(QStringLiteral("= 0"), QStringLiteral("= 7"))
                           .replace(QStringLiteral("= no"), QStringLiteral("= yes"));
         if (c.value)
             file[c.badLine] = QString::fromLatin1(c.value);
@@ -182,6 +183,24 @@ TEST(SettingsFile, ColourValues)
     EXPECT_EQ(ColorFromValue(0x01000000 | RgbValue(4, 5, 6)), QColor(4, 5, 6));
     // System colours resolve to an opaque colour.
     EXPECT_EQ(ColorFromValue(-16777201).alpha(), 255);
+}
+
+TEST(SettingsFile, SystemColoursResolveAsTheLayersPaintThem)
+{
+    SystemColorTable table;
+    for (int i = 0; i < SystemColorCount; ++i)
+        table[size_t(i)] = qRgb(i, 2 * i, 255 - i);
+    for (const bool installed : {false, true}) {
+        if (installed)
+            SetSystemColorTable(table);
+        for (int index = 0; index < 40; ++index) {
+            SCOPED_TRACE(testing::Message()
+                         << "index " << index << (installed ? " installed" : ""));
+            EXPECT_EQ(ColorFromValue(SystemColor(index)).rgba(), opaque(SystemColor(index)));
+        }
+    }
+    EXPECT_EQ(ColorFromValue(SystemColor(7)), QColor(7, 14, 248));
+    ResetSystemColorTable();
 }
 
 } // namespace
