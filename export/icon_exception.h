@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 // Every failure of the icon list and its images; the message is the text the user sees.
 class EIconException : public OrlandaError {

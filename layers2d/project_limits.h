@@ -6,7 +6,7 @@
 //
 //   CheckCanvasSize(width, height);   // throws ProjectLimitError naming the limit
 
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 // Raised when an archive cannot be written or read as a whole. The message is meant for
 // the user.

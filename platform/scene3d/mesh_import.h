@@ -7,7 +7,7 @@
 // MeshImportLimits.
 
 #include "platform/scene3d/mesh.h"
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -11,7 +11,7 @@
 
 #include "platform/scene3d/material_library.h"
 #include "platform/scene3d/scene.h"
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 #include <QByteArray>
 #include <QString>

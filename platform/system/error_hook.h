@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 #include <QApplication>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene3d/gl/render_list.h"
-#include "platform/system/orlanda_error.h"
+#include "platform/base/orlanda_error.h"
 
 #include <QImage>
 #include <QSize>
