@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/base/orlanda_error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <stdexcept>
 #include <vector>
 
 // The longest description text read: 10,000 layers of 64 keys take about 11 MiB, far more
@@ -13,11 +14,9 @@
 constexpr qsizetype kMaxDescriptionBytes = qsizetype(16) << 20;
 
 // A description text that is too long to be read.
-class EDescriptionTooLong : public std::runtime_error {
+class EDescriptionTooLong : public OrlandaError {
 public:
-    explicit EDescriptionTooLong(const QString& message) : std::runtime_error(message.toStdString())
-    {
-    }
+    using OrlandaError::OrlandaError;
 };
 
 // The section store of the 2D project description ("b.2d"): a list of text lines made of

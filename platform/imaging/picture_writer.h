@@ -6,17 +6,16 @@
 //   if (format.isEmpty()) refuse(WritablePictureTypesText());
 //   const QByteArray bytes = EncodePicture(picture, format); // then save atomically
 
+#include "platform/base/orlanda_error.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <stdexcept>
 
 // A picture that could not be encoded; the text names the reason.
-class PictureWriteError : public std::runtime_error {
+class PictureWriteError : public OrlandaError {
 public:
-    explicit PictureWriteError(const QString& message) : std::runtime_error(message.toStdString())
-    {
-    }
+    using OrlandaError::OrlandaError;
 };
 
 // The format for a file name's extension, in lower case ("png", "bmp", "jpg", "tif", "webp",
