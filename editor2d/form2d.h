@@ -73,7 +73,7 @@ public:
     void ApplyRulerColors(const ThemeColors& theme);
     void LayoutRulers();
     // Resizes canvas and layers as the "Change Resolution" options say, then lays out and
-    // refreshes the preview. Throws std::invalid_argument for a size below 1.
+    // refreshes the preview. Throws ProjectLimitError for a size below 1 or past the limits.
     void ChangeResolution(int width, int height);
     // Installs each layer's paint handler for its kind and lists the layers.
     void AttachLayerHandlers();

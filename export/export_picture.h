@@ -20,5 +20,5 @@ ExportPicture MakeExportPicture(Project2D& project);
 // A copy of the project in memory, its layers' paint handlers installed, changed to the size
 // as the 2D window's "Change" does with "Resize" and "Resize proportionaly" checked: the
 // canvas is stretched and the vector layers are drawn anew at the new size, so small sizes
-// stay sharp. Throws std::invalid_argument for a side below 1.
+// stay sharp. Throws ProjectLimitError for a size below 1 or past ProjectLimits.
 std::unique_ptr<Project2D> ProjectAtSize(const Project2D& project, QSize size);

@@ -6,6 +6,7 @@
 #include "export/export_picture.h"
 #include "export/icon_messages.h"
 #include "layers2d/project_2d.h"
+#include "layers2d/project_limits.h"
 #include "platform/imaging/bmp_codec.h"
 #include "tests/export/export_test_project.h"
 #include "tests/export/icon_test_support.h"
@@ -247,5 +248,5 @@ TEST(ExportPicture, OtherSizesAreDrawnAnewOnACopy)
     EXPECT_EQ(picture.alphaMap.pixel(8, 8), qRgb(255, 255, 255));
     EXPECT_EQ(picture.alphaMap.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_NE(picture.image.pixel(8, 8), qRgb(0, 0, 0));
-    EXPECT_THROW(ProjectAtSize(project, QSize(0, 16)), std::invalid_argument);
+    EXPECT_THROW(ProjectAtSize(project, QSize(0, 16)), ProjectLimitError);
 }
