@@ -79,8 +79,11 @@ void TCorvaneOpenSaver::WriteValue(const QString& section, const QString& key, c
     if (cachedHeader_ >= 0 && cachedSection_.compare(section, Qt::CaseInsensitive) == 0) {
         at = cachedHeader_;
     } else {
+        // Lines of another length never match, and most lines are key lines: a project of
+        // thousands of layers would otherwise compare every line for every new section.
         for (int i = 0; i < lines_.size(); ++i) {
-            if (lines_[i].compare(header, Qt::CaseInsensitive) == 0) {
+            if (lines_[i].size() == header.size() &&
+                lines_[i].compare(header, Qt::CaseInsensitive) == 0) {
                 at = i;
                 break;
             }
