@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layers2d/project_limits.h"
 #include "platform/base/orlanda_error.h"
 
 #include <QByteArray>
@@ -8,10 +9,10 @@
 #include <QStringView>
 #include <vector>
 
-// The longest description text read: 10,000 layers of 64 keys take about 11 MiB, far more
-// than any real project. Bounding the text bounds what reading it can take (about four
-// times its length at most, however many line breaks it holds).
-constexpr qsizetype kMaxDescriptionBytes = qsizetype(16) << 20;
+// The longest description text read, one of the project limits. Bounding the text bounds
+// what reading it can take (about four times its length at most, however many line breaks
+// it holds).
+constexpr qsizetype kMaxDescriptionBytes = kProjectLimits.maxDescriptionBytes;
 
 // A description text that is too long to be read.
 class EDescriptionTooLong : public OrlandaError {

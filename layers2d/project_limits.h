@@ -22,6 +22,8 @@ struct ProjectLimits {
     qint64 maxEntryBytes = qint64(512) << 20;
     // The file, and its entries unpacked.
     qint64 maxBytes = qint64(2) << 30;
+    // The layer description: the maximum of layers at 64 keys take about 3 MiB.
+    qint64 maxDescriptionBytes = qint64(16) << 20;
 };
 
 inline constexpr ProjectLimits kProjectLimits{};
