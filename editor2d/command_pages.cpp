@@ -1,12 +1,17 @@
 #include "editor2d/command_pages.h"
 
+#include "platform/widgets/color_swatch.h"
 #include "platform/widgets/spin_edit.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -16,7 +21,76 @@ template <typename T> T* Named(T* widget, const char* name)
     return widget;
 }
 
+SpinEdit* Spin(QWidget* parent, const char* name, double minimum, double maximum, double start)
+{
+    auto* edit = Named(new SpinEdit(parent), name);
+    edit->setRange(minimum, maximum);
+    edit->setValue(start);
+    edit->setMinimumWidth(64);
+    return edit;
+}
+
+// A caption over its control, stacked in a small column of the group.
+QLabel* Captioned(RibbonGroup* group, const QString& caption, QWidget* control)
+{
+    auto* cell = new QWidget(group);
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    auto* label =
+        new QLabel(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), cell);
+    label->setBuddy(control);
+    control->setParent(cell);
+    control->setAccessibleName(label->text().simplified());
+    layout->addWidget(label);
+    layout->addWidget(control);
+    group->addWidget(cell);
+    return label;
+}
+
+QToolButton* Toggle(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setText(text);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+ColorSwatch* Swatch(QWidget* parent, const char* name, const QString& tip)
+{
+    auto* swatch = Named(new ColorSwatch(parent), name);
+    swatch->setAccessibleName(tip);
+    return swatch;
+}
+
 } // namespace
+
+const GradientTypeEntry GradientTypeEntries[23] = {
+    {"Radial", gsRadialC},
+    {"Horizontal", gsLinearH},
+    {"Vertical", gsLinearV},
+    {"Diamond", gsDiamond},
+    {"Butterfly", gsButterfly},
+    {"radial top", gsRadialT},
+    {"radial bottom", gsRadialB},
+    {"radial left", gsRadialL},
+    {"radial right", gsRadialR},
+    {"radial top left", gsRadialTL},
+    {"radial top right", gsRadialTR},
+    {"radial bottom left", gsRadialBL},
+    {"radial bottom right", gsRadialBR},
+    {"reflected horizontal", gsReflectedH},
+    {"reflected vertical", gsReflectedV},
+    {"diagonal linear forward", gsDiagonalLF},
+    {"diagonal linear backward", gsDiagonalLB},
+    {"diagonal reflected forward", gsDiagonalRF},
+    {"diagonal reflected backward", gsDiagonalRB},
+    {"arrow left", gsArrowL},
+    {"arrow right", gsArrowR},
+    {"arrow up", gsArrowU},
+    {"arrow down", gsArrowD},
+};
 
 BasicPage::BasicPage(QWidget* parent) : RibbonPage(parent)
 {
@@ -87,14 +161,45 @@ OptionsPage::OptionsPage(QWidget* parent) : RibbonPage(parent)
     floodFillGroup = addGroup(QStringLiteral("Flood Fill"));
     penWidthGroup = addGroup(QStringLiteral("Pen Width"));
 
+    layerOpacity = Spin(layerGroup, "LayerOpacity", 0, 255, 255);
+    layerOpacityLabel = Captioned(layerGroup, QStringLiteral("Layer\r\nopacity:"), layerOpacity);
+    borderOpacity = Spin(layerGroup, "BMSpinEdit6", 0, 255, 255);
+    borderOpacityLabel =
+        Captioned(layerGroup, QStringLiteral("Border \r\nOpacity:"), borderOpacity);
+    auto* checks = new QWidget(layerGroup);
+    auto* checksLayout = new QVBoxLayout(checks);
+    checksLayout->setContentsMargins(0, 0, 0, 0);
+    layerAntialiased =
+        Named(new QCheckBox(QStringLiteral("Layer Antialiased"), checks), "LayerInterpolate");
+    showEdge = Named(new QCheckBox(QStringLiteral("Show layer edge"), checks), "LMDCheckBox2");
+    checksLayout->addWidget(layerAntialiased);
+    checksLayout->addWidget(showEdge);
+    layerGroup->addWidget(checks);
+
     // The segments of an ellipse; the window sets their maximum from the project size.
-    segments = Named(new SpinEdit(ellipseGroup), "BMSpinEdit2");
-    segments->setRange(3, 60);
-    segments->setValue(15);
+    segments = Spin(ellipseGroup, "BMSpinEdit2", 3, 60, 15);
     segments->setUnitText(QStringLiteral("seg."));
     segments->setEnterRule(true);
-    ellipseGroup->addWidget(new QLabel(QStringLiteral("Segments : "), ellipseGroup));
-    ellipseGroup->addWidget(segments);
+    Captioned(ellipseGroup, QStringLiteral("Segments : "), segments);
+
+    fillColor = Swatch(floodFillGroup, "AdvOfficeColorSelector1", QStringLiteral("Fill Color:"));
+    fillColor->setColor(Qt::white);
+    fillColorLabel = Captioned(floodFillGroup, QStringLiteral("Fill Color:"), fillColor);
+    fillTool = Toggle(floodFillGroup, "SpeedButton3", QStringLiteral("Fill"));
+    floodFillGroup->addWidget(fillTool);
+
+    penWidth = Spin(penWidthGroup, "BMSpinEdit1", 1, 20, 1);
+    penWidth->setUnitText(QStringLiteral("px"));
+    penWidth->setEnterRule(true);
+    penWidthLabel = Captioned(penWidthGroup, QStringLiteral("Pen\r\nWidth : "), penWidth);
+    penWidthSelector = Named(new QComboBox(penWidthGroup), "AdvOfficePenWidthSelector1");
+    penWidthSelector->addItems({QStringLiteral("1/4 pt"), QStringLiteral("1/2 pt"),
+                                QStringLiteral("3/4 pt"), QStringLiteral("1 pt"),
+                                QStringLiteral("1 1/2 pt"), QStringLiteral("2 1/4 pt"),
+                                QStringLiteral("3 pt"), QStringLiteral("4 1/2 pt"),
+                                QStringLiteral("6 pt"), QStringLiteral("More Lines")});
+    penWidthSelector->setAccessibleName(QStringLiteral("Pen width"));
+    penWidthGroup->addWidget(penWidthSelector);
 }
 
 FillPage::FillPage(QWidget* parent) : RibbonPage(parent)
@@ -102,12 +207,53 @@ FillPage::FillPage(QWidget* parent) : RibbonPage(parent)
     fillModeGroup = addGroup(QStringLiteral("Fill Mode"));
     gradientGroup = addGroup(QStringLiteral("Gradient Fill"));
     colorsGroup = addGroup(QStringLiteral("Colors"));
+
+    outlineMode = Toggle(fillModeGroup, "SpeedButton6", QStringLiteral("Outline"));
+    outlineMode->setToolTip(QStringLiteral("Draw the outline"));
+    outlineMode->setChecked(true);
+    brushMode = Toggle(fillModeGroup, "SpeedButton7", QStringLiteral("Brush"));
+    brushMode->setToolTip(QStringLiteral("Fill with the brush colour"));
+    pictureBrush = Toggle(fillModeGroup, "SpeedButton9", QStringLiteral("Picture Brush"));
+    for (QToolButton* b : {outlineMode, brushMode, pictureBrush})
+        fillModeGroup->addWidget(b);
+
+    gradientIntensity = Spin(gradientGroup, "BMSpinEdit3", 0, 100, 0);
+    Captioned(gradientGroup, QStringLiteral("Gradient intensity"), gradientIntensity);
+    gradientOffset = Spin(gradientGroup, "BMSpinEdit5", 0, 100, 0);
+    Captioned(gradientGroup, QStringLiteral("Gradient offset"), gradientOffset);
+    gradientType = Named(new QComboBox(gradientGroup), "ComboBox1");
+    for (const GradientTypeEntry& entry : GradientTypeEntries)
+        gradientType->addItem(QString::fromLatin1(entry.caption));
+    gradientType->view()->setMinimumWidth(159);
+    Captioned(gradientGroup, QStringLiteral("Gradient type"), gradientType);
+    gradientBegin = Swatch(gradientGroup, "Panel15", QStringLiteral("Gradient start colour"));
+    gradientBegin->setColor(Qt::white);
+    gradientEnd = Swatch(gradientGroup, "Panel16", QStringLiteral("Gradient end colour"));
+    gradientEnd->setColor(Qt::black);
+    gradientFill =
+        Named(new QCheckBox(QStringLiteral("Gradient Fill"), gradientGroup), "CheckBox1");
+    reverse = Named(new QCheckBox(QStringLiteral("Reverse"), gradientGroup), "CheckBox2");
+    for (QWidget* w : {static_cast<QWidget*>(gradientBegin), static_cast<QWidget*>(gradientEnd),
+                       static_cast<QWidget*>(gradientFill), static_cast<QWidget*>(reverse)})
+        gradientGroup->addWidget(w);
+
+    penColor = Swatch(colorsGroup, "Panel3", QStringLiteral("Pen Color"));
+    penColorLabel = Captioned(colorsGroup, QStringLiteral("Pen\r\nColor"), penColor);
+    brushColor = Swatch(colorsGroup, "Panel4", QStringLiteral("Brush Color"));
+    brushColor->setColor(Qt::white);
+    brushColorLabel = Captioned(colorsGroup, QStringLiteral("Brush\r\nColor"), brushColor);
+    edgeColor = Swatch(colorsGroup, "Panel21", QStringLiteral("Edge Color"));
+    edgeColorLabel = Captioned(colorsGroup, QStringLiteral("Edge\r\nColor"), edgeColor);
 }
 
 OtherPage::OtherPage(QWidget* parent) : RibbonPage(parent)
 {
     rotateGroup = addGroup(QStringLiteral("Rotate Layer"));
     shadowsGroup = addGroup(QStringLiteral("Shadows"));
+    rotate = Named(new QPushButton(QStringLiteral("Rotate"), rotateGroup), "RotateButton");
+    rotateGroup->addWidget(rotate);
+    shadow = Named(new QPushButton(QStringLiteral("Shadow"), shadowsGroup), "ShadowButton");
+    shadowsGroup->addWidget(shadow);
 }
 
 PolygonPage::PolygonPage(QWidget* parent) : RibbonPage(parent)
@@ -115,6 +261,31 @@ PolygonPage::PolygonPage(QWidget* parent) : RibbonPage(parent)
     optionsGroup = addGroup(QStringLiteral("Options"));
     roundedGroup = addGroup(QStringLiteral("Rounded Polygon"));
     tensionGroup = addGroup(QStringLiteral("Tension and advanced"));
+
+    bezierType = Named(new QComboBox(optionsGroup), "BezierType");
+    bezierType->addItems({QStringLiteral("Rounded Polygon"), QStringLiteral("Tension Polygon"),
+                          QStringLiteral("Advanced Polygon")});
+    bezierType->setAccessibleName(QStringLiteral("Polygon kind"));
+    optionsGroup->addWidget(bezierType);
+    bezierPolyCheck =
+        Named(new QCheckBox(QStringLiteral("Enabled Bezier \r\nPolygons")
+                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                            optionsGroup),
+              "BezierPolyCheck");
+    optionsGroup->addWidget(bezierPolyCheck);
+
+    roundedRadius = Spin(roundedGroup, "rndPolyRadius", 0, 40, 10);
+    roundedRadius->setEnterRule(true);
+    Captioned(roundedGroup, QStringLiteral("Radius : "), roundedRadius);
+    tension = Spin(tensionGroup, "tenPolyTen", -10, 10, 0);
+    tension->setDecimals(2);
+    Captioned(tensionGroup, QStringLiteral("Tension : "), tension);
+    tensionRadius = Spin(tensionGroup, "tPolyRadius", -10, 10, 1);
+    tensionRadius->setDecimals(2);
+    Captioned(tensionGroup, QStringLiteral("Radius : "), tensionRadius);
+    tensionBias = Spin(tensionGroup, "tPolyBias", -10, 10, 0);
+    tensionBias->setDecimals(2);
+    Captioned(tensionGroup, QStringLiteral("Bias :"), tensionBias);
 }
 
 CommandPager::CommandPager(QWidget* parent)

@@ -3,12 +3,17 @@
 // whose controls are named members; the window and its parts connect to them directly. The
 // objectNames stay set, for the tests and the layout the window is specified by.
 
+#include "platform/graphics2d/gradient_generator.h"
 #include "platform/widgets/ribbon.h"
 
 #include <QTabWidget>
 
+class ColorSwatch;
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QMenu;
+class QPushButton;
 class QToolButton;
 class SpinEdit;
 
@@ -29,7 +34,8 @@ public:
     void PickZoomPreset(const QString& caption);
 };
 
-// "Options": the toolbars of the selected layer's properties; for now the ellipse segments.
+// "Options": the selected layer's opacity, antialiasing and edge, the ellipse segments, the
+// fill tool and the pen width.
 class OptionsPage : public RibbonPage {
     Q_OBJECT
 public:
@@ -39,10 +45,22 @@ public:
     RibbonGroup* ellipseGroup;
     RibbonGroup* floodFillGroup;
     RibbonGroup* penWidthGroup;
-    SpinEdit* segments; // "BMSpinEdit2", unit "seg."
+    QLabel* layerOpacityLabel;
+    SpinEdit* layerOpacity; // "LayerOpacity" 0..255
+    QLabel* borderOpacityLabel;
+    SpinEdit* borderOpacity;     // "BMSpinEdit6" 0..255
+    QCheckBox* layerAntialiased; // "LayerInterpolate"
+    QCheckBox* showEdge;         // "LMDCheckBox2"
+    SpinEdit* segments;          // "BMSpinEdit2", unit "seg."
+    QLabel* fillColorLabel;
+    ColorSwatch* fillColor; // "AdvOfficeColorSelector1"
+    QToolButton* fillTool;  // "SpeedButton3" "Fill", toggle
+    QLabel* penWidthLabel;
+    SpinEdit* penWidth;          // "BMSpinEdit1" 1..20, unit "px"
+    QComboBox* penWidthSelector; // "AdvOfficePenWidthSelector1"
 };
 
-// "Fill and Colors", "Other", "Polygon Options": their toolbars, filled by later commands.
+// "Fill and Colors": the fill modes, the gradient and the three colours of the layer.
 class FillPage : public RibbonPage {
     Q_OBJECT
 public:
@@ -50,7 +68,30 @@ public:
     RibbonGroup* fillModeGroup;
     RibbonGroup* gradientGroup;
     RibbonGroup* colorsGroup;
+    QToolButton* outlineMode;    // "SpeedButton6", down at start
+    QToolButton* brushMode;      // "SpeedButton7"
+    QToolButton* pictureBrush;   // "SpeedButton9" "Picture Brush"
+    SpinEdit* gradientIntensity; // "BMSpinEdit3" 0..100
+    SpinEdit* gradientOffset;    // "BMSpinEdit5" 0..100
+    QComboBox* gradientType;     // "ComboBox1"
+    ColorSwatch* gradientBegin;  // "Panel15"
+    ColorSwatch* gradientEnd;    // "Panel16"
+    QCheckBox* gradientFill;     // "CheckBox1" "Gradient Fill"
+    QCheckBox* reverse;          // "CheckBox2" "Reverse"
+    QLabel* penColorLabel;
+    ColorSwatch* penColor; // "Panel3"
+    QLabel* brushColorLabel;
+    ColorSwatch* brushColor; // "Panel4"
+    QLabel* edgeColorLabel;
+    ColorSwatch* edgeColor; // "Panel21"
 };
+
+// The gradient type entries in list order, with the style each selects.
+struct GradientTypeEntry {
+    const char* caption;
+    TGradientStyle style;
+};
+extern const GradientTypeEntry GradientTypeEntries[23];
 
 class OtherPage : public RibbonPage {
     Q_OBJECT
@@ -58,8 +99,11 @@ public:
     explicit OtherPage(QWidget* parent = nullptr);
     RibbonGroup* rotateGroup;
     RibbonGroup* shadowsGroup;
+    QPushButton* rotate; // "RotateButton" "Rotate" (its dialog comes with the layer dialogs)
+    QPushButton* shadow; // "ShadowButton" "Shadow"
 };
 
+// "Polygon Options": the smoothing of outlines.
 class PolygonPage : public RibbonPage {
     Q_OBJECT
 public:
@@ -67,6 +111,12 @@ public:
     RibbonGroup* optionsGroup;
     RibbonGroup* roundedGroup;
     RibbonGroup* tensionGroup;
+    QComboBox* bezierType;      // "BezierType"
+    QCheckBox* bezierPolyCheck; // "BezierPolyCheck"
+    SpinEdit* roundedRadius;    // "rndPolyRadius" 0..40
+    SpinEdit* tension;          // "tenPolyTen" -10..10
+    SpinEdit* tensionRadius;    // "tPolyRadius" -10..10
+    SpinEdit* tensionBias;      // "tPolyBias" -10..10
 };
 
 class CommandPager : public QTabWidget {

@@ -16,6 +16,7 @@
 #include "layers2d/project_composite.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/checkerboard.h"
+#include "platform/widgets/color_swatch.h"
 #include "platform/widgets/grid_layer.h"
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/navigation_bar.h"
@@ -27,6 +28,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,7 +57,6 @@ TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
     View().SetBitmap(canvas);
     preview_->Image()->SetPicture(canvas);
     image321_->SetBackgroundPainter([this](QImage& buffer) { PaintBackground(buffer); });
-    tools_->SetMode(ToolController::MouseMode::Select);
     pager_->basic->zoom->setValue(900 - width - height);
     LayoutRulers();
     pager_->options->segments->setMaximum((width + height) / 2.0 * 0.9);
@@ -102,21 +103,52 @@ void TForm2d::BuildLayout()
     body->setSpacing(2);
     QWidget* left = BuildLeftColumn();
     QWidget* centre = BuildCentre();
-    tools_ = new ToolController(*image321_, this);
-    connect(tools_, &ToolController::SelectionChanged, this, [this](TLayerX* layer) {
-        layerList_->SelectRowOf(layer);
-        properties_->Load(layer);
-    });
+    tools_ = new ToolController(*image321_, *project_, this);
+    tools_->AttachFillTool(pager_->options->fillTool, pager_->options->fillColor);
+    tools_->AttachStructureButtons(layerTools_->editStructure, layerTools_->resetStructure);
+    tools_->ControlPointColors = [this] {
+        const ProjectPreferences preferences = host_.Preferences();
+        return std::pair{preferences.cpBrushColor, preferences.cpBorderColor};
+    };
     body->addWidget(left);
     body->addWidget(centre, 1);
     body->addWidget(tools_->column);
     layout->addLayout(body, 1);
 
-    properties_ = new LayerPropertyBinder(this);
-    properties_->Bind(
-        pager_->options->segments, [](const TLayerX& l) { return double(l.seg); },
-        [](TLayerX& l, double v) { l.seg = int(std::lround(v)); });
+    properties_ = new LayerPropertyBinder(*pager_->options, *pager_->fill, *pager_->other,
+                                          *pager_->polygon, *tools_, this);
     connect(properties_, &LayerPropertyBinder::LayerEdited, this, &TForm2d::UpdatePreview);
+    connect(tools_, &ToolController::SelectionChanged, this, [this](TLayerX* layer) {
+        layerList_->SelectRowOf(layer);
+        properties_->LoadLayerControls(layer);
+    });
+    connect(tools_, &ToolController::PreviewNeeded, this, &TForm2d::UpdatePreview);
+    connect(tools_, &ToolController::ControlsToLoad, properties_,
+            &LayerPropertyBinder::LoadLayerControls);
+    connect(tools_, &ToolController::ControlStatesNeeded, properties_,
+            &LayerPropertyBinder::UpdateControlStates);
+    connect(tools_, &ToolController::CanvasPenToShow, properties_,
+            &LayerPropertyBinder::ShowCanvasPen);
+    connect(tools_, &ToolController::LayerListNeeded, layerList_, &LayerListPanel::Refresh);
+    connect(tools_, &ToolController::DrawingToolsEnabled, this, &TForm2d::EnableLayerCommands);
+    connect(tools_, &ToolController::HintChanged, this, [this](const QString& text) {
+        displayOutText_->setText(text);
+        displayOutText_->adjustSize();
+        displayOutText_->setVisible(!text.isEmpty());
+        displayOutText_->raise();
+    });
+    connect(tools_, &ToolController::TextDialogRequested, this, &TForm2d::TextDialogRequested);
+    properties_->UpdateControlStates();
+}
+
+void TForm2d::EnableLayerCommands(bool on)
+{
+    // The commands of the other parts that must wait while a drawing mode runs.
+    layerList_->list->setEnabled(on);
+    export_->exportButton->setEnabled(on);
+    export_->transparentColor->setEnabled(on);
+    pager_->basic->zoom->setEnabled(on);
+    SetGreyed(pager_->basic->zoom, !on);
 }
 
 QWidget* TForm2d::BuildCentre()
@@ -147,7 +179,9 @@ QWidget* TForm2d::BuildCentre()
     // The hint line of the drawing tools, shown over the view while a tool wants it.
     displayOutText_ = new QLabel(panel6_);
     displayOutText_->setObjectName(QStringLiteral("DisplayOutText"));
-    displayOutText_->setGeometry(40, 40, 400, 18);
+    displayOutText_->setGeometry(34, 34, 400, 18);
+    displayOutText_->setStyleSheet(QStringLiteral(
+        "color: white; background: black; font-weight: bold; font-size: 13px; padding: 1px"));
     displayOutText_->hide();
     return panel6_;
 }

@@ -96,7 +96,14 @@ public:
     ToolController& Tools() const { return *tools_; }
     LayerListPanel& LayerList() const { return *layerList_; }
     LayerPropertyBinder& Properties() const { return *properties_; }
+    CommandPager& Pages() const { return *pager_; }
 
+signals:
+    // "Text" or "Edit Structure ON" on a text layer: the text dialog, filled from the layer
+    // (null: a new text layer, made through Tools().CreateTextLayer on OK).
+    void TextDialogRequested(TLayerX* layer);
+
+public:
     // ProjectWindow
     void RefreshTheme(const ThemeColors& colors) override;
     void ApplyPreferences(const ProjectPreferences& preferences) override;
@@ -111,6 +118,7 @@ private:
     QWidget* BuildLeftColumn();
 
     void BMSpinEdit4Change(double value);
+    void EnableLayerCommands(bool on);
     void UnitsComboChange(int index);
     void Image321MouseMove(const QPoint& pos);
     void Image321MouseLeave();

@@ -1,45 +1,66 @@
 #pragma once
-// Binds the property controls of the command pages to the selected layer: Load fills the
-// controls from a newly selected layer without writing anything back (ControlsLoaded is off
-// meanwhile), and a control the user changes writes its field to the layer, asks it to
-// repaint and reports the edit so the window refreshes the preview. The property commands
-// add their controls here, one Bind per control.
+// Binds the property controls of the command pages to the selected layer.
+//
+// LoadLayerControls fills the controls from a newly selected layer; while it does,
+// ControlsLoaded is off and no control writes anything back, so selecting a layer never
+// changes it (a value outside a control's range is only shown clamped). A control the user
+// changes writes its field into the layer at once, asks it to repaint and reports the edit
+// (LayerEdited), after which the window refreshes its preview. UpdateControlStates enables
+// and greys the controls for the selected layer's kind and the tool mode.
+//
+// Without a selection the pen width and pen colour set the canvas pen of the pencil; the
+// brush colour is the canvas brush.
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
-#include <vector>
 
+class FillPage;
+class OptionsPage;
+class OtherPage;
+class PolygonPage;
 class SpinEdit;
 class TLayerX;
+class ToolController;
 
 class LayerPropertyBinder : public QObject {
     Q_OBJECT
 public:
-    explicit LayerPropertyBinder(QObject* parent = nullptr);
+    LayerPropertyBinder(OptionsPage& options, FillPage& fill, OtherPage& other,
+                        PolygonPage& polygon, ToolController& tools, QObject* parent = nullptr);
 
-    // A spin edit bound to one field: read fills the control, write sets the field.
-    void Bind(SpinEdit* edit, std::function<double(const TLayerX&)> read,
-              std::function<void(TLayerX&, double)> write);
-
-    // The layer the controls edit (null: they edit nothing) and fills them from it.
-    void Load(TLayerX* layer);
+    // The layer the controls edit (null: none) and fills them from it.
+    void LoadLayerControls(TLayerX* layer);
+    void UpdateControlStates();
+    // The pen controls show the canvas pen.
+    void ShowCanvasPen();
     TLayerX* Layer() const { return layer_; }
     bool ControlsLoaded() const { return loaded_; }
 
 signals:
-    // A control changed a field of the layer.
+    // A control changed a field of the layer, or the canvas pen.
     void LayerEdited(TLayerX* layer);
 
 private:
-    struct SpinBinding {
-        SpinEdit* edit;
-        std::function<double(const TLayerX&)> read;
-        std::function<void(TLayerX&, double)> write;
-    };
-    void Written(const SpinBinding& binding, double value);
+    // Runs write on the selected layer, then repaints it and reports the edit; nothing
+    // without a selection or while the controls are being loaded.
+    template <typename Write> void Edit(Write write);
+    void BindControls();
+    void PenWidthChange(double value);
+    void AntialiasedClick(bool checked);
+    void BezierTypeChange(int index);
+    void BezierPolyCheckClick(bool checked);
+    void SetEnabledStates(bool allOff, bool textBitmapOff, bool shapeOn, bool polygonOff);
+    void PolygonOff();
+    void TextBitmapControls(bool on);
 
-    std::vector<SpinBinding> spins_;
+    OptionsPage& options_;
+    FillPage& fill_;
+    OtherPage& other_;
+    PolygonPage& polygon_;
+    ToolController& tools_;
     QPointer<TLayerX> layer_;
     bool loaded_ = true;
 };
+
+// Greys a spin edit (silver background) or un-greys it (white).
+void SetGreyed(SpinEdit* edit, bool greyed);

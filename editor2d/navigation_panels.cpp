@@ -37,6 +37,13 @@ LayerToolsPanel::LayerToolsPanel(NavigationPanel* panel)
       layerSection(panel->AddSection(QStringLiteral("Layer"))),
       insertBitmapSection(panel->AddSection(QStringLiteral("Insert bitmap layer")))
 {
+    editStructure = Named(new QPushButton(QStringLiteral("Edit Structure ON"), structureSection),
+                          "LMDSpeedButton5");
+    resetStructure =
+        Named(new QPushButton(QStringLiteral("Reset Layer Structure"), structureSection),
+              "LMDSpeedButton11");
+    structureSection->layout()->addWidget(editStructure);
+    structureSection->layout()->addWidget(resetStructure);
 }
 
 ResolutionPanel::ResolutionPanel(NavigationPanel* panel) : QObject(panel)

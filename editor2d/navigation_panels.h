@@ -23,6 +23,8 @@ public:
     explicit LayerToolsPanel(NavigationPanel* panel);
 
     QWidget* structureSection;
+    QPushButton* editStructure;  // "LMDSpeedButton5" "Edit Structure ON" / "... OFF"
+    QPushButton* resetStructure; // "LMDSpeedButton11" "Reset Layer Structure"
     QWidget* layerSection;
     QWidget* insertBitmapSection;
 };

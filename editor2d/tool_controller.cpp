@@ -1,11 +1,18 @@
 #include "editor2d/tool_controller.h"
 
 #include "editor2d/selection_frame.h"
+#include "layers2d/control_points.h"
 #include "layers2d/layer.h"
+#include "layers2d/paint_handlers.h"
+#include "layers2d/project_2d.h"
+#include "platform/graphics2d/canvas_drawing.h"
+#include "platform/system/dialog_service.h"
+#include "platform/widgets/color_swatch.h"
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/spin_edit.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -26,8 +33,8 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, 
 
 } // namespace
 
-ToolController::ToolController(ImageView& view, QWidget* parent)
-    : QObject(parent), column(new QWidget(parent)), view_(view)
+ToolController::ToolController(ImageView& view, Project2D& project, QWidget* parent)
+    : QObject(parent), column(new QWidget(parent)), view_(view), project_(project)
 {
     column->setObjectName(QStringLiteral("ToolColumn"));
     column->setFixedWidth(73);
@@ -44,6 +51,8 @@ ToolController::ToolController(ImageView& view, QWidget* parent)
     lineWidth->setObjectName(QStringLiteral("BMSpinEdit8"));
     lineWidth->setRange(1, 100);
     lineWidth->setValue(6);
+    lineWidth->setTypingAllowed(true);
+    lineWidth->setAccessibleName(QStringLiteral("Line Width"));
     polygonTool = ToolButton(column, "LMDSpeedButton7", QStringLiteral("Polygon\nTool"), true);
     for (QWidget* w : {static_cast<QWidget*>(selectTool), static_cast<QWidget*>(pencilTool),
                        static_cast<QWidget*>(ellipseTool), static_cast<QWidget*>(rectTool),
@@ -53,50 +62,58 @@ ToolController::ToolController(ImageView& view, QWidget* parent)
     layout->addWidget(lineWidth);
     layout->addWidget(polygonTool);
     layout->addStretch(1);
+    selectTool->setChecked(true);
 
-    const std::pair<QToolButton*, MouseMode> toggles[] = {{selectTool, MouseMode::Select},
-                                                          {pencilTool, MouseMode::Pencil},
-                                                          {lineTool, MouseMode::Line},
-                                                          {polygonTool, MouseMode::Polygon}};
-    for (const auto& [button, mode] : toggles)
-        connect(button, &QToolButton::clicked, this, [this, m = mode] { SetMode(m); });
-
-    connect(&view_, &ImageView::MouseDown, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint& pos, TCustomLayer*) {
-                down_ = pos;
-            });
-    connect(&view_, &ImageView::MouseMove, this,
-            [this](Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& pos, TCustomLayer*) {
-                move_ = pos;
-            });
-    SetMode(MouseMode::Select);
+    connect(selectTool, &QToolButton::clicked, this, &ToolController::SelectClick);
+    connect(pencilTool, &QToolButton::clicked, this, &ToolController::PencilClick);
+    connect(ellipseTool, &QToolButton::clicked, this, &ToolController::EllipseClick);
+    connect(rectTool, &QToolButton::clicked, this, &ToolController::RectClick);
+    connect(textTool, &QToolButton::clicked, this, &ToolController::TextClick);
+    connect(lineTool, &QToolButton::clicked, this, &ToolController::LineToolClick);
+    connect(polygonTool, &QToolButton::clicked, this, &ToolController::PolygonToolClick);
+    connect(&view_, &ImageView::MouseDown, this, &ToolController::MouseDown);
+    connect(&view_, &ImageView::MouseMove, this, &ToolController::MouseMove);
+    connect(&view_, &ImageView::MouseUp, this, [this] { MouseUp(); });
 }
 
-void ToolController::SetMode(MouseMode mode)
+void ToolController::AttachFillTool(QToolButton* fill, ColorSwatch* fillColor)
 {
-    if (mode == MouseMode::Line)
-        SelectLayer(nullptr);
-    mode_ = mode;
-    selectTool->setChecked(mode == MouseMode::Select);
-    pencilTool->setChecked(mode == MouseMode::Pencil);
-    lineTool->setChecked(mode == MouseMode::Line);
-    polygonTool->setChecked(mode == MouseMode::Polygon);
-    emit ModeChanged(mode);
+    fillTool_ = fill;
+    fillColor_ = fillColor;
+    connect(fill, &QToolButton::clicked, this, &ToolController::FillClick);
 }
+
+void ToolController::AttachStructureButtons(QPushButton* editStructure, QPushButton* resetStructure)
+{
+    editStructure_ = editStructure;
+    resetStructure_ = resetStructure;
+    connect(editStructure, &QPushButton::clicked, this, &ToolController::EditStructureClick);
+    connect(resetStructure, &QPushButton::clicked, this, &ToolController::ResetStructureClick);
+}
+
+void ToolController::SetDown(QToolButton* button, bool down)
+{
+    if (button)
+        button->setChecked(down);
+}
+
+// ---- Selection
 
 void ToolController::SelectLayer(TLayerX* layer)
 {
     if (selected_ == layer)
         return;
-    if (frame_)
+    if (frame_) {
         frame_->Attach(nullptr);
+        view_.Invalidate();
+    }
     selected_ = layer;
     if (layer) {
         if (!frame_)
             frame_ = view_.Overlays().Layers().Add<TSelectionFrame>();
         frame_->SetScaled(layer->Scaled());
+        frame_->Attach(layer, layer->shapetype != ShapeKind::CtrlPoint);
         frame_->BringToFront();
-        frame_->Attach(layer);
     }
     emit SelectionChanged(layer);
 }
@@ -104,9 +121,413 @@ void ToolController::SelectLayer(TLayerX* layer)
 LineToolState ToolController::LineState() const
 {
     LineToolState state;
-    state.lineToolActive = mode_ == MouseMode::Line;
+    state.lineToolActive = LineToolActive;
     state.downPoint = down_;
     state.movePoint = move_;
     state.lineWidth = int(std::lround(lineWidth->value()));
     return state;
+}
+
+// ---- Creating layers
+
+QPoint ToolController::CanvasCentre() const
+{
+    const QPointF centre = view_.GetBitmapRect().center();
+    const FixedPoint p = view_.ControlToBitmap(centre);
+    return {p.X / FixedOne, p.Y / FixedOne};
+}
+
+QPoint ToolController::ViewportCentre() const
+{
+    const QPointF centre = QRectF(view_.GetViewportRect()).center();
+    const FixedPoint p = view_.ControlToBitmap(centre);
+    return {p.X / FixedOne, p.Y / FixedOne};
+}
+
+QPoint ToolController::CanvasPixel(const QPoint& viewPoint) const
+{
+    const QRectF r = view_.GetBitmapRect();
+    const double zoom = view_.Scale();
+    return {int(std::trunc((viewPoint.x() - r.left()) / zoom)),
+            int(std::trunc((viewPoint.y() - r.top()) / zoom))};
+}
+
+TLayerX* ToolController::NewToolLayer(ToolLayer tool, QPoint centre)
+{
+    // The count takes in the grid and the frame, which the user sees as layers of the view.
+    const int count = project_.Content().Layers().Count() + view_.Overlays().Layers().Count() + 1;
+    TLayerX* layer = CreateToolLayer(project_.Content(), tool, project_.Size(), centre, count);
+    if (layer->shapetype == ShapeKind::Line)
+        layer->OnPaint = LinePaintHandler([this] { return LineState(); });
+    else
+        layer->OnPaint = PaintHandlerForKind(layer->shapetype);
+    SelectLayer(layer);
+    return layer;
+}
+
+void ToolController::EllipseClick()
+{
+    NewToolLayer(ToolLayer::Ellipse, CanvasCentre());
+    emit LayerListNeeded();
+    emit PreviewNeeded();
+    SetDown(selectTool, true);
+    SetDown(pencilTool, false);
+    emit ControlStatesNeeded();
+}
+
+void ToolController::RectClick()
+{
+    NewToolLayer(ToolLayer::Rectangle, ViewportCentre());
+    emit LayerListNeeded();
+    emit PreviewNeeded();
+    SetDown(selectTool, true);
+    SetDown(pencilTool, false);
+    emit ControlStatesNeeded();
+}
+
+void ToolController::TextClick()
+{
+    SelectLayer(nullptr);
+    SetDown(pencilTool, false);
+    emit TextDialogRequested(nullptr);
+}
+
+TLayerX* ToolController::CreateTextLayer(const QString& text, const LayerFont& font, int aaLevel)
+{
+    TLayerX* layer = NewToolLayer(ToolLayer::Text, ViewportCentre());
+    layer->ftext = text;
+    layer->font = font;
+    layer->ftxt_aa_level = aaLevel;
+    layer->Changed();
+    emit LayerListNeeded();
+    emit PreviewNeeded();
+    emit ControlStatesNeeded();
+    return layer;
+}
+
+// ---- Tool buttons
+
+void ToolController::SelectClick()
+{
+    SetDown(selectTool, true);
+    SetDown(pencilTool, false);
+    SetDown(lineTool, false);
+    SetDown(polygonTool, false);
+}
+
+void ToolController::PencilClick()
+{
+    SetDown(selectTool, false);
+    SetDown(pencilTool, true);
+    SetDown(lineTool, false);
+    SetDown(polygonTool, false);
+    SelectLayer(nullptr);
+    emit ControlStatesNeeded();
+}
+
+void ToolController::FillClick()
+{
+    if (fillTool_ && fillTool_->isChecked())
+        SetDown(selectTool, true);
+}
+
+void ToolController::LineToolClick()
+{
+    SetDown(selectTool, false);
+    SetDown(pencilTool, false);
+    SetDown(lineTool, true);
+    SetDown(polygonTool, false);
+    SelectLayer(nullptr);
+    EnableDrawingTools(false);
+    polygonTool->setEnabled(false);
+    lineTool->setEnabled(true);
+    LineToolActive = true;
+    emit HintChanged(QStringLiteral("Click the right mouse button to finish a line"));
+}
+
+void ToolController::PolygonToolClick()
+{
+    // A second click while a polygon is drawn finishes that one first, so no layer is left
+    // being edited with nothing to end it.
+    if (PolygonToolActive && StructureLayer) {
+        PolygonToolActive = false;
+        if (StructureLayer->poly.FirstContour().size() < 2) {
+            StructureLayer->Free();
+            StructureLayer = nullptr;
+            emit HintChanged(QString());
+        } else {
+            FinishPolygon();
+        }
+    }
+    SetDown(selectTool, false);
+    SetDown(pencilTool, false);
+    SetDown(lineTool, false);
+    SetDown(polygonTool, true);
+    SelectLayer(nullptr);
+    PolygonToolActive = true;
+    TLayerX* polygon = NewToolLayer(ToolLayer::Polygon, CanvasCentre());
+    StructureLayer = polygon;
+    polygon->editingstructure = true;
+    SelectLayer(nullptr);
+    emit ControlStatesNeeded();
+    if (editStructure_)
+        editStructure_->setEnabled(false);
+    EnableDrawingTools(false);
+    emit HintChanged(QStringLiteral("Click the right mouse button to finish a polygon"));
+}
+
+void ToolController::EnableDrawingTools(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(selectTool), static_cast<QWidget*>(pencilTool),
+                       static_cast<QWidget*>(ellipseTool), static_cast<QWidget*>(rectTool),
+                       static_cast<QWidget*>(textTool), static_cast<QWidget*>(lineTool)}) {
+        w->setEnabled(on);
+        w->setVisible(on);
+    }
+    if (resetStructure_)
+        resetStructure_->setEnabled(on);
+    lineWidth->setEnabled(on);
+    lineWidth->setStyleSheet(on ? QStringLiteral("background: white")
+                                : QStringLiteral("background: rgb(192, 192, 192)"));
+    emit DrawingToolsEnabled(on);
+}
+
+// ---- Polygon and line
+
+void ToolController::AddPolygonVertex(const QPoint& pos)
+{
+    TLayerX* polygon = StructureLayer;
+    if (!polygon)
+        return;
+    polygon->structchanged = true;
+    polygon->poly.FirstContour().push_back(Fixed(pos.x(), pos.y()));
+    polygon->Changed();
+    LocationFromOutline(*polygon, view_.Mapping());
+}
+
+void ToolController::FinishPolygon()
+{
+    TLayerX* polygon = StructureLayer;
+    if (!polygon)
+        return;
+    polygon->editingstructure = false;
+    polygon->layerbsc_struct_flag = 0;
+    polygon->Changed();
+    view_.RenderBuffer();
+    emit LayerListNeeded();
+    StructureLayer = nullptr;
+    SelectLayer(nullptr);
+    emit ControlStatesNeeded();
+    emit HintChanged(QString());
+}
+
+void ToolController::FinishLine()
+{
+    TLayerX* line = LineLayer;
+    if (line) {
+        line->editingstructure = false;
+        line->layerbsc_struct_flag = 0;
+        line->Changed();
+    }
+    LineLayer = nullptr;
+    LineToolActive = false;
+    emit LayerListNeeded();
+    EnableDrawingTools(true);
+    polygonTool->setEnabled(true);
+    emit HintChanged(QString());
+}
+
+// ---- Structure editing
+
+void ToolController::EditStructureClick()
+{
+    if (StructureLayer) {
+        EndStructureEditing();
+        return;
+    }
+    TLayerX* layer = selected_;
+    if (!layer)
+        return;
+    if (layer->shapetype == ShapeKind::Text) {
+        emit TextDialogRequested(layer);
+        return;
+    }
+    if (layer->editingstructure || layer->shapetype == ShapeKind::Bitmap ||
+        layer->shapetype == ShapeKind::Other || layer->shapetype == ShapeKind::CtrlPoint)
+        return;
+    StartStructureEditing(*layer);
+}
+
+void ToolController::StartStructureEditing(TLayerX& layer)
+{
+    StructureLayer = &layer;
+    if (layer.frotationangle != 0) {
+        layer.layerbsc_struct_flag = 0;
+        layer.structchanged = true;
+        layer.Changed();
+    }
+    QColor fill = Qt::white;
+    QColor edge = Qt::black;
+    if (ControlPointColors)
+        std::tie(fill, edge) = ControlPointColors();
+    // The control points sit on the outline as this view paints it.
+    view_.Invalidate();
+    view_.RenderBuffer();
+    layer.editingstructure = true;
+    CreateControlPoints(layer, RgbToColor(fill.rgb()), RgbToColor(edge.rgb()));
+    view_.Invalidate();
+    view_.RenderBuffer();
+    if (editStructure_)
+        editStructure_->setText(QStringLiteral("Edit Structure OFF"));
+    SelectLayer(nullptr);
+    EnableDrawingTools(false);
+    polygonTool->setEnabled(false);
+    emit ControlStatesNeeded();
+}
+
+void ToolController::EndStructureEditing()
+{
+    TLayerX* layer = StructureLayer;
+    LocationFromOutline(*layer, view_.Mapping());
+    layer->editingstructure = false;
+    SelectLayer(nullptr);
+    DeleteControlPoints(project_.Content());
+    view_.RenderBuffer();
+    if (editStructure_)
+        editStructure_->setText(QStringLiteral("Edit Structure ON"));
+    emit LayerListNeeded();
+    StructureLayer = nullptr;
+    EnableDrawingTools(true);
+    polygonTool->setEnabled(true);
+    emit PreviewNeeded();
+}
+
+void ToolController::ResetStructureClick()
+{
+    TLayerX* layer = selected_;
+    if (!layer)
+        return;
+    if (!dialogs().confirm(QStringLiteral("Do you really would like to reset structure ?")))
+        return;
+    // The question may have taken long enough for the layer to go.
+    if (!(layer = selected_))
+        return;
+    layer->frotationangle = 0;
+    layer->structchanged = false;
+    layer->Changed();
+}
+
+// ---- The mouse
+
+void ToolController::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& pos,
+                               TCustomLayer* hit)
+{
+    down_ = pos;
+    auto* layer = qobject_cast<TLayerX*>(hit);
+    if (!hit) {
+        SelectLayer(nullptr);
+    } else if (layer) {
+        if (layer->editingstructure)
+            SelectLayer(layer->shapetype == ShapeKind::CtrlPoint ? layer : nullptr);
+        else if (!StructureLayer)
+            SelectLayer(layer);
+    }
+    if (selected_ && !selected_->Visible())
+        SelectLayer(nullptr);
+    // A press on the frame or on the layer it has just framed grabs the frame.
+    if (frame_ && button == Qt::LeftButton && selected_ && (hit == frame_ || hit == selected_))
+        frame_->BeginDrag(pos, view_.Mapping());
+
+    if (polygonTool->isChecked() && PolygonToolActive) {
+        if (button == Qt::LeftButton) {
+            AddPolygonVertex(pos);
+        } else if (button == Qt::RightButton) {
+            PolygonToolActive = false;
+            FinishPolygon();
+            EnableDrawingTools(true);
+            SetDown(polygonTool, false);
+        }
+    }
+    if (LineToolActive) {
+        if (!LineLayer) {
+            LineLayer = NewToolLayer(ToolLayer::Line, CanvasCentre());
+            SelectLayer(nullptr);
+        }
+        if (button == Qt::RightButton) {
+            FinishLine();
+            SetDown(lineTool, false);
+        } else {
+            LineLayer->Changed();
+        }
+    }
+    if (hit) {
+        if (selected_)
+            emit ControlsToLoad(selected_);
+    } else {
+        SelectLayer(nullptr);
+        emit CanvasPenToShow();
+        view_.ReleaseMouseCapture();
+    }
+    if (pencilTool->isChecked() && button == Qt::LeftButton) {
+        const QPoint pixel = CanvasPixel(pos);
+        SetCanvasPixel(project_.Canvas(), pixel, CanvasPenColor.rgba());
+        project_.Content().Changed();
+        SelectLayer(nullptr);
+        CanvasPenPosition = pixel;
+    }
+    if (fillTool_ && fillTool_->isChecked()) {
+        if (button == Qt::LeftButton) {
+            const QColor brush = fillColor_ ? fillColor_->color() : CanvasBrushColor;
+            QColor opaque = brush;
+            opaque.setAlpha(255);
+            if (FloodFillCanvas(project_.Canvas(), CanvasPixel(pos), opaque.rgba()))
+                project_.Content().Changed();
+            SetDown(fillTool_, false);
+            emit PreviewNeeded();
+        } else if (button == Qt::RightButton) {
+            SetDown(fillTool_, false);
+        }
+    }
+    emit PreviewNeeded();
+    emit ControlStatesNeeded();
+}
+
+void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, const QPoint& pos,
+                               TCustomLayer* hit)
+{
+    move_ = pos;
+    const bool left = buttons & Qt::LeftButton;
+    if (left && frame_ && frame_->Dragging())
+        frame_->DragTo(pos, view_.Mapping());
+    if (pencilTool->isChecked() && left) {
+        const QPoint pixel = CanvasPixel(pos);
+        DrawCanvasLine(project_.Canvas(), CanvasPenPosition, pixel, CanvasPenColor.rgba(),
+                       CanvasPenWidth);
+        project_.Content().Changed();
+        CanvasPenPosition = pixel;
+    }
+    if (LineToolActive && LineLayer && left) {
+        BuildLineOutline(*LineLayer, LineState(), view_.Mapping());
+        LocationFromOutline(*LineLayer, view_.Mapping());
+        LineLayer->Changed();
+    }
+    auto* point = qobject_cast<TLayerX*>(hit);
+    if (point && point->shapetype == ShapeKind::CtrlPoint && left) {
+        TLayerX* owner = point->ownerLayer;
+        // The first drag takes the outline as this view shows it.
+        if (owner && !owner->structchanged) {
+            view_.Invalidate();
+            view_.RenderBuffer();
+        }
+        DragControlPoint(*point, pos, view_.Mapping());
+        point->Changed();
+    }
+    if (left)
+        emit PreviewNeeded();
+}
+
+void ToolController::MouseUp()
+{
+    if (frame_)
+        frame_->EndDrag();
 }

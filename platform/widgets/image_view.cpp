@@ -229,7 +229,9 @@ TCustomLayer* ImageView::LayerAt(const QPoint& pos) const
 void ImageView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (!capturing_) {
+    // The first button down starts a new capture even if a release was lost (the window
+    // deactivated in between), so no press goes to a stale layer.
+    if (!capturing_ || event->buttons() == event->button()) {
         capture_ = LayerAt(pos);
         capturing_ = true;
     }

@@ -77,6 +77,8 @@ public:
 
     // The layer that took the last press and gets the mouse until the buttons are released.
     TCustomLayer* MouseCapture() const { return capture_; }
+    // Lets go of the captured layer: the moves until the buttons are released go to none.
+    void ReleaseMouseCapture() { capture_ = nullptr; }
 
 signals:
     // Mouse input in view coordinates with the layer it goes to: the topmost visible layer

@@ -192,9 +192,13 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
 void SpinEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && enterRule_) {
+    if (enter) {
         commitText();
-        setMaximum(2 * value_);
+        if (enterRule_)
+            setMaximum(2 * value_);
+        emit enterPressed();
+    }
+    if (enter && enterRule_) {
         selectAll();
         // Taken here, so that Enter does not also press a dialog's default button.
         event->accept();

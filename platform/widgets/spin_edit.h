@@ -53,6 +53,8 @@ public:
 
 signals:
     void valueChanged(double value);
+    // Enter was pressed; the typed text is taken and the Enter rule applied first.
+    void enterPressed();
 
 protected:
     StepEnabled stepEnabled() const override;

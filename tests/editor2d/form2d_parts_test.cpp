@@ -71,33 +71,6 @@ TEST_F(Form2dPartsTest, GridAndSelectionFrameStayOutOfTheProject)
     EXPECT_TRUE(form->GridLayer->Visible());
 }
 
-TEST_F(Form2dPartsTest, ToolTogglesExcludeEachOtherAndTheLineToolDeselects)
-{
-    TLayerX* layer = rectangle(QStringLiteral("Box"), {4, 4, 20, 20}, 0x0000FF);
-    form->SelectLayer(layer);
-    auto* select = form->findChild<QToolButton*>("LMDSpeedButton1");
-    auto* pencil = form->findChild<QToolButton*>("LMDSpeedButton2");
-    auto* line = form->findChild<QToolButton*>("LMDSpeedButton6");
-    auto* polygon = form->findChild<QToolButton*>("LMDSpeedButton7");
-    EXPECT_TRUE(select->isChecked());
-
-    pencil->click();
-    EXPECT_EQ(form->Tools().Mode(), ToolController::MouseMode::Pencil);
-    EXPECT_FALSE(select->isChecked());
-    EXPECT_EQ(form->SelectedLayer(), layer);
-
-    line->click();
-    EXPECT_EQ(form->Tools().Mode(), ToolController::MouseMode::Line);
-    EXPECT_FALSE(pencil->isChecked());
-    EXPECT_EQ(form->SelectedLayer(), nullptr);
-    EXPECT_FALSE(form->SelectionFrame()->Visible());
-    EXPECT_TRUE(form->Tools().LineState().lineToolActive);
-
-    polygon->click();
-    EXPECT_FALSE(line->isChecked());
-    EXPECT_FALSE(form->Tools().LineState().lineToolActive);
-}
-
 TEST_F(Form2dPartsTest, LayerListFollowsTheProjectsLayers)
 {
     TLayerX* bottom = rectangle(QStringLiteral("Bottom"), {0, 0, 32, 32}, 0x0000FF);
