@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -217,25 +218,45 @@ FillPage::FillPage(QWidget* parent) : RibbonPage(parent)
     for (QToolButton* b : {outlineMode, brushMode, pictureBrush})
         fillModeGroup->addWidget(b);
 
-    gradientIntensity = Spin(gradientGroup, "BMSpinEdit3", 0, 100, 0);
-    Captioned(gradientGroup, QStringLiteral("Gradient intensity"), gradientIntensity);
-    gradientOffset = Spin(gradientGroup, "BMSpinEdit5", 0, 100, 0);
-    Captioned(gradientGroup, QStringLiteral("Gradient offset"), gradientOffset);
-    gradientType = Named(new QComboBox(gradientGroup), "ComboBox1");
+    // Two rows, so the page fits a small screen.
+    auto* gradient = new QWidget(gradientGroup);
+    auto* grid = new QGridLayout(gradient);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    gradientIntensity = Spin(gradient, "BMSpinEdit3", 0, 100, 0);
+    gradientOffset = Spin(gradient, "BMSpinEdit5", 0, 100, 0);
+    gradientType = Named(new QComboBox(gradient), "ComboBox1");
     for (const GradientTypeEntry& entry : GradientTypeEntries)
         gradientType->addItem(QString::fromLatin1(entry.caption));
     gradientType->view()->setMinimumWidth(159);
-    Captioned(gradientGroup, QStringLiteral("Gradient type"), gradientType);
-    gradientBegin = Swatch(gradientGroup, "Panel15", QStringLiteral("Gradient start colour"));
+    gradientBegin = Swatch(gradient, "Panel15", QStringLiteral("Gradient start colour"));
     gradientBegin->setColor(Qt::white);
-    gradientEnd = Swatch(gradientGroup, "Panel16", QStringLiteral("Gradient end colour"));
+    gradientEnd = Swatch(gradient, "Panel16", QStringLiteral("Gradient end colour"));
     gradientEnd->setColor(Qt::black);
-    gradientFill =
-        Named(new QCheckBox(QStringLiteral("Gradient Fill"), gradientGroup), "CheckBox1");
-    reverse = Named(new QCheckBox(QStringLiteral("Reverse"), gradientGroup), "CheckBox2");
-    for (QWidget* w : {static_cast<QWidget*>(gradientBegin), static_cast<QWidget*>(gradientEnd),
-                       static_cast<QWidget*>(gradientFill), static_cast<QWidget*>(reverse)})
-        gradientGroup->addWidget(w);
+    gradientFill = Named(new QCheckBox(QStringLiteral("Gradient Fill"), gradient), "CheckBox1");
+    reverse = Named(new QCheckBox(QStringLiteral("Reverse"), gradient), "CheckBox2");
+    const std::pair<QString, QWidget*> captioned[] = {
+        {QStringLiteral("Gradient intensity"), gradientIntensity},
+        {QStringLiteral("Gradient offset"), gradientOffset},
+        {QStringLiteral("Gradient type"), gradientType}};
+    for (int row = 0; row < 2; ++row) {
+        auto* label = new QLabel(captioned[row].first, gradient);
+        label->setBuddy(captioned[row].second);
+        captioned[row].second->setAccessibleName(captioned[row].first);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(captioned[row].second, row, 1);
+    }
+    auto* typeLabel = new QLabel(captioned[2].first, gradient);
+    typeLabel->setBuddy(gradientType);
+    gradientType->setAccessibleName(captioned[2].first);
+    grid->addWidget(typeLabel, 0, 2);
+    grid->addWidget(gradientType, 1, 2);
+    grid->addWidget(gradientBegin, 0, 3);
+    grid->addWidget(gradientEnd, 1, 3);
+    grid->addWidget(gradientFill, 0, 4);
+    grid->addWidget(reverse, 1, 4);
+    gradientGroup->addWidget(gradient);
 
     penColor = Swatch(colorsGroup, "Panel3", QStringLiteral("Pen Color"));
     penColorLabel = Captioned(colorsGroup, QStringLiteral("Pen\r\nColor"), penColor);

@@ -39,7 +39,7 @@ int Round(double value)
 
 } // namespace
 
-void SetGreyed(SpinEdit* edit, bool greyed)
+void SetGreyed(QWidget* edit, bool greyed)
 {
     edit->setStyleSheet(greyed ? QStringLiteral("background: rgb(192, 192, 192)")
                                : QStringLiteral("background: white"));
@@ -254,7 +254,7 @@ void LayerPropertyBinder::PolygonOff()
          {polygon_.roundedRadius, polygon_.tension, polygon_.tensionRadius, polygon_.tensionBias})
         SetGreyed(e, true);
     polygon_.bezierType->setEnabled(false);
-    polygon_.bezierType->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192)"));
+    SetGreyed(polygon_.bezierType, true);
     polygon_.bezierPolyCheck->setEnabled(false);
 }
 
@@ -276,13 +276,27 @@ void LayerPropertyBinder::TextBitmapControls(bool on)
         SetGreyed(e, !on);
     }
     fill_.gradientType->setEnabled(on);
-    fill_.gradientType->setStyleSheet(on ? QStringLiteral("background: white")
-                                         : QStringLiteral("background: rgb(192, 192, 192)"));
+    SetGreyed(fill_.gradientType, !on);
     options_.penWidthLabel->setEnabled(on);
     SetLabelGreyed(options_.penWidthLabel, !on);
     fill_.edgeColorLabel->setEnabled(on);
     SetLabelGreyed(fill_.edgeColorLabel, !on);
     SetLabelGreyed(options_.borderOpacityLabel, !on);
+}
+
+void LayerPropertyBinder::LayerControls(bool on)
+{
+    // A selected layer takes opacity and antialiasing; without one the fill tool works on
+    // the canvas.
+    SetLabelGreyed(options_.fillColorLabel, on);
+    options_.fillColor->setEnabled(!on);
+    options_.fillTool->setEnabled(!on);
+    SetLabelGreyed(options_.layerOpacityLabel, !on);
+    options_.layerOpacity->setEnabled(on);
+    SetGreyed(options_.layerOpacity, !on);
+    options_.layerAntialiased->setEnabled(on);
+    options_.layerAntialiased->setStyleSheet(on ? QStringLiteral("color: black")
+                                                : QStringLiteral("color: rgb(192, 192, 192)"));
 }
 
 void LayerPropertyBinder::UpdateControlStates()
@@ -295,17 +309,10 @@ void LayerPropertyBinder::UpdateControlStates()
     TLayerX* layer = tools_.SelectedLayer();
     if (!layer || layer->shapetype == ShapeKind::CtrlPoint) {
         // All off; the pen width stays usable for the pencil, the fill tool for the canvas.
-        SetLabelGreyed(options_.fillColorLabel, false);
-        options_.fillColor->setEnabled(true);
-        options_.fillTool->setEnabled(true);
-        SetLabelGreyed(options_.layerOpacityLabel, true);
-        options_.layerOpacity->setEnabled(false);
-        SetGreyed(options_.layerOpacity, true);
+        LayerControls(false);
         SetGreyed(options_.segments, true);
         options_.segments->setEnabled(false);
         setEditStructure(false);
-        options_.layerAntialiased->setEnabled(false);
-        options_.layerAntialiased->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192)"));
         TextBitmapControls(false);
         fill_.reverse->setEnabled(false);
         options_.penWidth->setEnabled(true);
@@ -327,23 +334,14 @@ void LayerPropertyBinder::UpdateControlStates()
         polygon_.bezierPolyCheck->setEnabled(true);
         const bool smoothed = layer->polyinterface.fenabled;
         polygon_.bezierType->setEnabled(smoothed);
-        polygon_.bezierType->setStyleSheet(smoothed
-                                               ? QStringLiteral("background: white")
-                                               : QStringLiteral("background: rgb(192, 192, 192)"));
+        SetGreyed(polygon_.bezierType, !smoothed);
         const int entry = polygon_.bezierType->currentIndex();
         SetGreyed(polygon_.roundedRadius, !smoothed || entry != 0);
         SetGreyed(polygon_.tension, !smoothed || entry == 0);
         SetGreyed(polygon_.tensionRadius, !smoothed || entry != 2);
         SetGreyed(polygon_.tensionBias, !smoothed || entry != 2);
     }
-    SetLabelGreyed(options_.fillColorLabel, true);
-    options_.fillColor->setEnabled(false);
-    options_.fillTool->setEnabled(false);
-    SetLabelGreyed(options_.layerOpacityLabel, false);
-    options_.layerOpacity->setEnabled(true);
-    SetGreyed(options_.layerOpacity, false);
-    options_.layerAntialiased->setEnabled(true);
-    options_.layerAntialiased->setStyleSheet(QStringLiteral("color: black"));
+    LayerControls(true);
     setEditStructure(k != ShapeKind::Bitmap && k != ShapeKind::Other);
     options_.segments->setEnabled(k == ShapeKind::Ellipse);
     SetGreyed(options_.segments, k != ShapeKind::Ellipse);

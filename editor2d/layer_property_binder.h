@@ -18,6 +18,7 @@ class FillPage;
 class OptionsPage;
 class OtherPage;
 class PolygonPage;
+class QWidget;
 class SpinEdit;
 class TLayerX;
 class ToolController;
@@ -51,6 +52,7 @@ private:
     void BezierPolyCheckClick(bool checked);
     void SetEnabledStates(bool allOff, bool textBitmapOff, bool shapeOn, bool polygonOff);
     void PolygonOff();
+    void LayerControls(bool on);
     void TextBitmapControls(bool on);
 
     OptionsPage& options_;
@@ -62,5 +64,5 @@ private:
     bool loaded_ = true;
 };
 
-// Greys a spin edit (silver background) or un-greys it (white).
-void SetGreyed(SpinEdit* edit, bool greyed);
+// Greys a spin edit or list (silver background) or un-greys it (white).
+void SetGreyed(QWidget* edit, bool greyed);

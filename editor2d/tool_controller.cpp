@@ -1,5 +1,6 @@
 #include "editor2d/tool_controller.h"
 
+#include "editor2d/layer_property_binder.h"
 #include "editor2d/selection_frame.h"
 #include "layers2d/control_points.h"
 #include "layers2d/layer.h"
@@ -287,8 +288,7 @@ void ToolController::EnableDrawingTools(bool on)
     if (resetStructure_)
         resetStructure_->setEnabled(on);
     lineWidth->setEnabled(on);
-    lineWidth->setStyleSheet(on ? QStringLiteral("background: white")
-                                : QStringLiteral("background: rgb(192, 192, 192)"));
+    SetGreyed(lineWidth, !on);
     emit DrawingToolsEnabled(on);
 }
 
