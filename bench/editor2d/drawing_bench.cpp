@@ -42,13 +42,13 @@ struct Window {
         form.AttachLayerHandlers();
         form.show();
         view = form.Image321();
-        // The viewport at 1000 x 800, whatever the window's frame takes.
+        form.SetZoom(800);
+        // The viewport, scroll bars shown, at 1000 x 800, whatever the window's frame takes.
         for (int pass = 0; pass < 3; ++pass) {
             form.resize(form.size() + QSize(1000, 800) - view->viewport()->size());
             QCoreApplication::processEvents();
         }
-        form.SetZoom(800);
-        QCoreApplication::processEvents();
+
         view->RenderBuffer();
     }
     bool sized() const { return view->viewport()->size() == QSize(1000, 800); }
