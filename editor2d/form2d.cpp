@@ -208,6 +208,10 @@ QWidget* TForm2d::BuildLeftColumn()
     resolution_ = new ResolutionPanel(navBar_->AddPanel(QStringLiteral("Change Resolution")));
     connect(resolution_->change, &QPushButton::clicked, this, &TForm2d::ChangeButtonClick);
     export_ = new ExportPanel(navBar_->AddPanel(QStringLiteral("Export")), *project_);
+    connect(export_->exportButton, &QPushButton::clicked, this, [this] {
+        export_->WriteOptions();
+        emit ExportRequested();
+    });
     // The design width, or wider where this system's fonts need it to show whole texts.
     column->setFixedWidth(std::max(PreviewPanel::PanelWidth, navBar_->minimumSizeHint().width()));
     return column;

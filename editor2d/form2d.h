@@ -108,6 +108,11 @@ public:
     void RefreshTheme(const ThemeColors& colors) override;
     void ApplyPreferences(const ProjectPreferences& preferences) override;
 
+signals:
+    // "Export...": the project's alpha-map options are up to date; the studio hands the
+    // picture to the export dialog.
+    void ExportRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

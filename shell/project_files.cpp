@@ -28,15 +28,6 @@ std::vector<const ProjectKindInfo*> FileKinds(const ProjectKindRegistry& registr
     return kinds;
 }
 
-// Runs a command step, sending whatever it throws to the application's error box.
-template <typename F> void Guarded(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-        ShowApplicationError(std::current_exception());
-    }
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/studio/project_kind_2d.h"
 
+#include "app/studio/export_hand_over.h"
 #include "app/studio/main_window_project_host.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
@@ -60,8 +61,11 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
     info.kind = ProjectKind::Project2D;
     info.extension = QStringLiteral(".o2d");
     info.filter = QStringLiteral("Orlanda 2D Project|*.o2d");
-    info.create = [host](QSize canvasSize) -> ProjectWindow* {
-        return new TForm2d(*host, canvasSize);
+    info.create = [host, &mainWindow](QSize canvasSize) -> ProjectWindow* {
+        auto* form = new TForm2d(*host, canvasSize);
+        QObject::connect(form, &TForm2d::ExportRequested, form,
+                         [&mainWindow, form] { Export2DProject(mainWindow, *form); });
+        return form;
     };
     info.load = [files](ProjectWindow& window, const QString& fileName) {
         files.load(Form2dOf(window).Project(), fileName);

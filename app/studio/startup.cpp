@@ -1,5 +1,6 @@
 #include "app/studio/startup.h"
 
+#include "app/studio/export_hand_over.h"
 #include "app/studio/project_kind_2d.h"
 #include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
@@ -40,6 +41,7 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
     static const std::vector<SharedDialogCreator> creators = {
         createPreferences,
         [](TForm1& mainWindow) { CreateNewProjectDialog(mainWindow); },
+        [](TForm1& mainWindow) { CreateExportDialog(mainWindow); },
         createAbout,
     };
     return creators;

@@ -22,6 +22,16 @@ QString ApplicationErrorText(const QString& exceptionMessage);
 void ShowApplicationError(std::exception_ptr error);
 void ShowApplicationError(const QString& exceptionMessage);
 
+// Runs a command step, sending whatever it throws to the application's error box.
+template <typename Step> void Guarded(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        ShowApplicationError(std::current_exception());
+    }
+}
+
 // The studio's application object: every exception that a command leaves uncaught reaches
 // the error hook instead of ending the process.
 class OrlandaApplication : public QApplication {

@@ -2,6 +2,7 @@
 #include "app/studio/startup.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
+#include "export/export_dialog.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
@@ -25,7 +26,8 @@ TEST(OrlandaCli, PrintsItsVersion)
     cli.start(binaryDir + QStringLiteral("/app/orlanda-cli"), {QStringLiteral("--version")});
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()), QStringLiteral("orlanda-cli 2.0.0\n"));
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()),
+              QStringLiteral("orlanda-cli 2.0.0\n"));
 }
 
 TEST(Studio, HelpShipsBesideTheProgram)
@@ -50,7 +52,14 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 3u);
+    EXPECT_EQ(SharedDialogCreators().size(), 4u);
+    // The export dialog comes after the new-project dialog and before the about box.
+    auto* exportDialog = window->findChild<TfrmExport*>();
+    ASSERT_NE(exportDialog, nullptr);
+    EXPECT_FALSE(exportDialog->isVisible());
+    const QObjectList children = window->children();
+    EXPECT_GT(children.indexOf(exportDialog), children.indexOf(window->findChild<TForm2*>()));
+    EXPECT_LT(children.indexOf(exportDialog), children.indexOf(window->findChild<TFrmAbout*>()));
     EXPECT_TRUE(dialogs.shown().empty());
 
     dialogs.answerDialog([](QDialog& about) { about.accept(); });
