@@ -382,17 +382,20 @@ void TfrmExport::HandOver(int activePage, QSize projectSize,
                           const std::function<ExportPicture()>& makePicture)
 {
     bool take = true;
-    if (ProjectPage != -1 && ProjectPage != activePage) {
+    if (ProjectPage == -1) {
+        ProjectPage = activePage;
+    } else if (ProjectPage != activePage) {
         const DialogAnswer answer = dialogs().message(
             MessageKind::Confirmation,
             QStringLiteral("You are in a different project.Reset export settings?"),
             MessageButtons::YesNo);
-        if (answer == DialogAnswer::Yes)
+        if (answer == DialogAnswer::Yes) {
             ResetExport();
+            ProjectPage = activePage;
+        }
+        // Only No leaves the picture; any other answer takes it for the tab it had.
         take = answer != DialogAnswer::No;
     }
-    if (take)
-        ProjectPage = activePage;
     SetPreviewsStretched(Stretches(projectSize));
     if (take) {
         ExportPicture picture = makePicture();

@@ -27,8 +27,7 @@ void Export2DProject(TForm1& mainWindow, TForm2d& form)
     if (!dialog)
         return;
     const int page = mainWindow.Pager()->indexOf(form.parentWidget());
-    dialog->HandOver(page, QSize(form.ProjectWidth, form.ProjectHeight), [&form] {
-        form.SelectLayer(nullptr);
-        return MakeExportPicture(form.Project());
-    });
+    form.SelectLayer(nullptr);
+    dialog->HandOver(page, QSize(form.ProjectWidth, form.ProjectHeight),
+                     [&form] { return MakeExportPicture(form.Project()); });
 }

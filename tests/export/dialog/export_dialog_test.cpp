@@ -165,6 +165,15 @@ TEST_F(ExportDialogTest, ProjectCheckAsksBeforeMixingProjects)
     add();
     EXPECT_EQ(lines(), (QStringList{"48x48x32", "48x48x32"}));
 
+    // Neither Yes nor No (the box closed otherwise): the picture is taken, nothing reset,
+    // and the settings stay the first tab's.
+    script.clear();
+    script.answer(DialogAnswer::Cancel);
+    handOver(1, HalfBlack(24), Filled(24, 24, qRgb(0, 0, 0)));
+    EXPECT_EQ(dialog.CurrentImage.size(), QSize(24, 24));
+    EXPECT_EQ(dialog.ProjectPage, 0);
+    EXPECT_EQ(lines().size(), 2);
+
     // Yes: everything reset, the new project's picture taken.
     script.clear();
     script.answer(DialogAnswer::Yes);

@@ -76,8 +76,10 @@ TEST_F(ExportHandOverTest, NoToTheOtherProjectKeepsThePictureButShowsTheNewSize)
     TForm2d* first = newProject(QSize(48, 48));
     exportFrom(first);
     TForm2d* second = newProject(QSize(32, 32));
+    second->SelectLayer(second->Project().Layers()[0]);
     dialogs.answer(DialogAnswer::No);
     exportFrom(second);
+    EXPECT_EQ(second->SelectedLayer(), nullptr);
     EXPECT_EQ(dialogs.texts(),
               QStringList{"You are in a different project.Reset export settings?"});
     EXPECT_EQ(exportDialog->CurrentImage.size(), QSize(48, 48));
