@@ -1,15 +1,16 @@
 #include "export/export_dialog.h"
 
 #include "export/export_files.h"
+#include "platform/base/orlanda_error.h"
 #include "platform/imaging/bmp_codec.h"
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
+#include "platform/system/regular_file.h"
 #include "platform/widgets/color_swatch.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,28 +64,21 @@ bool Stretches(QSize size)
 // and bounded, so a huge or damaged file gives a clear error.
 QImage ReadAlphaMapFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
-    if (file.size() > MaxAlphaMapFileBytes)
-        throw std::runtime_error(QStringLiteral("The file \"%1\" is too large for an alpha map.")
-                                     .arg(fileName)
-                                     .toStdString());
-    const QByteArray bytes = file.read(MaxAlphaMapFileBytes + 1);
-    if (bytes.startsWith("BM"))
-        return decodeBmp(bytes);
+    const FileReadResult file = ReadRegularFile(fileName, MaxAlphaMapFileBytes);
+    if (file.failure)
+        throw OrlandaError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.failure->reason));
+    if (file.bytes.startsWith("BM"))
+        return decodeBmp(file.bytes);
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(file.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(64);
     QImage picture = reader.read();
     if (picture.isNull())
-        throw std::runtime_error(QStringLiteral("Cannot read the picture \"%1\". %2")
-                                     .arg(fileName, reader.errorString())
-                                     .toStdString());
+        throw OrlandaError(QStringLiteral("Cannot read the picture \"%1\": %2")
+                               .arg(fileName, reader.errorString()));
     return picture;
 }
 

@@ -1,9 +1,9 @@
 #include "export/export_files.h"
 
+#include "platform/base/orlanda_error.h"
 #include "platform/imaging/bmp_codec.h"
 #include "platform/system/atomic_file.h"
 
-#include <stdexcept>
 
 QString IconFileName(const QString& chosen)
 {
@@ -30,11 +30,10 @@ QString AlphaMapFileName(const QString& chosen)
 void SaveBitmapPicture(const QImage& picture, const QString& fileName)
 {
     if (picture.isNull())
-        throw std::runtime_error("There is no picture to save.");
+        throw OrlandaError(QStringLiteral("There is no picture to save."));
     const QByteArray bytes =
         picture.hasAlphaChannel() ? encodeBmp32(picture) : encodeBmpOpaque(picture);
     if (const auto failure = ReplaceFileAtomically(fileName, bytes))
-        throw std::runtime_error(QStringLiteral("Cannot write file \"%1\": %2")
-                                     .arg(fileName, failure->reason)
-                                     .toStdString());
+        throw OrlandaError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, failure->reason));
 }

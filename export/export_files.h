@@ -14,6 +14,6 @@ QString BitmapFileName(const QString& chosen);
 QString AlphaMapFileName(const QString& chosen);
 
 // Writes the picture as an uncompressed BMP in its own pixel format: 32 bits per pixel with
-// alpha for pictures that have an alpha channel, else without. Atomic; throws
-// std::runtime_error with the system's reason, or for an empty picture.
+// alpha for pictures that have an alpha channel, else without. Atomic; throws OrlandaError
+// with the system's reason, or for an empty picture.
 void SaveBitmapPicture(const QImage& picture, const QString& fileName);

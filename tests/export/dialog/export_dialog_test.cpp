@@ -461,3 +461,42 @@ TEST_F(ExportDialogTest, SaveSelectedAlphaMap)
     child<QPushButton>("SaveAlphaMapButton")->click();
     EXPECT_EQ(QImage(dir.filePath("second.bmp")).pixel(3, 3), qRgb(9, 9, 9));
 }
+
+TEST_F(ExportDialogTest, AlphaMapFilesWithAnEmptyList)
+{
+    handOver(16);
+    QImage png = Filled(16, 16, qRgb(90, 90, 90));
+    ASSERT_TRUE(png.save(dir.filePath("map.png")));
+    QFile damaged(dir.filePath("damaged.bmp"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(encodeBmp32(png).left(40));
+    damaged.close();
+    const QString mismatch =
+        "The loaded alpha map has a different resolution than \"16x16\". Action will be "
+        "continuing, but the result might be incorrect.Please check over your alpha map and "
+        "make sure that alpha map has desired resolution.";
+    struct Case {
+        QString file;
+        QSize loaded;    // the loaded alpha map afterwards
+        QString message; // shown after the file dialog; empty: none
+    };
+    const Case cases[] = {
+        {dir.filePath("map.png"), {16, 16}, {}},                                // Qt's readers
+        {writeBmp("small.bmp", Filled(8, 4, qRgb(1, 1, 1))), {8, 4}, mismatch}, // our codec
+        {dir.filePath("damaged.bmp"), {8, 4}, "Aplication Orlanda 3D found an error"},
+        {dir.filePath("absent.bmp"), {8, 4}, "Aplication Orlanda 3D found an error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        script.clear();
+        script.answerFile(c.file);
+        child<QPushButton>("LoadAlphaButton")->click();
+        EXPECT_EQ(dialog.LoadedAlphaMap().size(), c.loaded);
+        EXPECT_EQ(script.texts().size(), c.message.isEmpty() ? 1 : 2);
+        EXPECT_TRUE(script.texts().value(1).startsWith(c.message));
+    }
+    // With the file radio checked, its click shows the loaded map (stretching by its size).
+    child<QRadioButton>("FileAlphaRadio")->click();
+    EXPECT_FALSE(child<QLabel>("AlphaPreview")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>("AlphaPreview")->pixmap().size(), QSize(8, 4));
+}
