@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <array>
+
 // The user's preferences as the project windows read them: a value made from the settings,
 // so an editor never sees the preferences dialog.
 struct ProjectPreferences {
@@ -18,4 +20,7 @@ struct ProjectPreferences {
     QColor gridColor3d;
     QColor gridBoldColor3d;
     bool faceCulling = false;
+    // The 3D editor's mouse intensities: move, rotate and scale manipulator, camera rotate,
+    // zoom, translate and pan (higher is slower).
+    std::array<double, 7> mouseIntensities{1, 1, 1, 1, 1, 1, 1};
 };

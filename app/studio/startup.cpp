@@ -2,6 +2,7 @@
 
 #include "app/studio/export_hand_over.h"
 #include "app/studio/project_kind_2d.h"
+#include "app/studio/project_kind_3d.h"
 #include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
@@ -51,6 +52,7 @@ void RegisterProjectKinds(TForm1& mainWindow)
 {
     // The editors add their kinds here: mainWindow.ProjectKinds().add({...}).
     Register2DProjectKind(mainWindow);
+    Register3DProjectKind(mainWindow);
 }
 
 std::unique_ptr<TForm1> StartStudio()

@@ -23,10 +23,10 @@ void dropBadIndices(std::vector<quint32>& indices, size_t group, size_t vertexCo
 
 } // namespace
 
-void FreeFormMesh::loadFromFile(const QString& path)
+void FreeFormMesh::loadFromFile(const QString& path, const MeshImportLimits& limits)
 {
     setMeshData(Mesh());
-    setMeshData(importMeshFile(path));
+    setMeshData(importMeshFile(path, limits));
 }
 
 void FreeFormMesh::setMeshData(Mesh data)

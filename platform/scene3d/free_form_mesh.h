@@ -3,6 +3,7 @@
 // A mesh read from a file of another program (see mesh_import.h). The streams carry its
 // geometry, so a saved scene keeps it without the original file.
 
+#include "platform/scene3d/mesh_import.h"
 #include "platform/scene3d/scene_object.h"
 
 namespace orlanda::scene3d {
@@ -17,7 +18,7 @@ public:
 
     // Replaces the geometry with the file's. On failure the object is left empty and
     // MeshImportError carries the reason.
-    void loadFromFile(const QString& path);
+    void loadFromFile(const QString& path, const MeshImportLimits& limits = {});
     // Triangles and lines that refer past the vertices are dropped.
     void setMeshData(Mesh data);
     const Mesh& meshData() const { return m_data; }

@@ -162,6 +162,8 @@ Mesh importMeshData(const QByteArray& data, const QString& extension,
         }
         helper.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
         reply += helper.readAllStandardOutput();
+        if (limits.whileWaiting)
+            limits.whileWaiting();
     }
     if (failed) {
         helper.kill();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace orlanda::scene3d {
@@ -27,6 +28,8 @@ struct MeshImportLimits {
     qint64 maxVertices = 4'000'000;
     qint64 maxTriangles = 8'000'000;
     int timeoutSeconds = 60;
+    // Called about every 200 ms while the helper runs, so a window can keep repainting.
+    std::function<void()> whileWaiting;
 };
 
 // Lower-case extensions without the dot: obj, 3ds, ply, stl, lwo, md2, ms3d, smd.

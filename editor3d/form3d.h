@@ -1,0 +1,108 @@
+#pragma once
+// Tform3d: the window of one 3D project, living in a page of the main window's pager.
+//
+// It owns the document (SceneDocument: the scene, the material library and the selection
+// set) and composes the parts that act on it: the side pages "Create" (primitive buttons,
+// TransformPanel), "Edit" (ObjectInspector, light, camera, structure), "Material" and
+// "Scene Tree" (SceneTreePanel), the command strip, the mode strip and the viewer `Scn`
+// (SceneViewer) whose mouse work is ViewportMouse's. The rest of the studio is reached
+// through the host.
+
+#include "projects/project_host.h"
+#include "projects/project_window.h"
+
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class CollapsiblePanel;
+class ObjectInspector;
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QTabWidget;
+class SceneTreePanel;
+class SceneViewer;
+class SpinEdit;
+class TransformPanel;
+class ViewportMouse;
+
+namespace orlanda::scene3d {
+class SceneDocument;
+class SceneObject;
+} // namespace orlanda::scene3d
+
+class Tform3d : public ProjectWindow {
+    Q_OBJECT
+public:
+    // The private clipboard format of copied objects: the scene layer's object stream.
+    static const QString kObjectMimeType;
+
+    // The host is not owned and must outlive the window.
+    explicit Tform3d(ProjectHost& host, QWidget* parent = nullptr);
+    ~Tform3d() override;
+
+    ProjectKind kind() const override { return ProjectKind::Project3D; }
+
+    orlanda::scene3d::SceneDocument& Document() { return *document_; }
+    ViewportMouse& Mouse() { return *mouse_; }
+    SceneViewer* Scn() const { return scn_; }
+    TransformPanel* Transformations() const { return transformPanel_; }
+    SceneTreePanel* SceneTree() const { return treePanel_; }
+    ObjectInspector* Inspector() const { return inspector_; }
+    QTabWidget* SidePages() const { return sidePages_; }
+
+    // Operations other parts call.
+    orlanda::scene3d::SceneObject* AddPrimitive(int kind);
+    orlanda::scene3d::SceneObject* FindObjectByName(const QString& name) const;
+    void HighlightSelection();
+    void RestoreSelectionMaterials();
+    void SelectAllTopLevel();
+    void RefreshTransformPanel();
+    void ApplyTransformPanel();
+    void BuildInspector();
+    void RebuildSceneTree();
+    void ApplySceneSettings(const ProjectPreferences& preferences);
+    void ApplyPanelStyle();
+    // Reads a mesh file into a new free-form mesh object; a failure goes to the error hook
+    // and leaves the empty object in the scene.
+    void ImportMesh(const QString& fileName);
+
+    // Object commands; the clipboard ones use the system clipboard.
+    void CopyObject();
+    void CutObject();
+    void ReadClipboardObject();
+    void DeleteCommand() override;
+    void DuplicateCommand() override;
+    void RefreshScene();
+
+    void ApplyPreferences(const ProjectPreferences& preferences) override;
+    void RefreshTheme(const ThemeColors&) override { ApplyPanelStyle(); }
+
+    QAction* actDelObject = nullptr;
+    QAction* actDupli = nullptr;
+    QAction* actRefreshScn = nullptr;
+
+private:
+    QWidget* buildCreatePage();
+    QWidget* buildEditPage();
+    QWidget* buildCommandStrip();
+    QWidget* buildModeStrip();
+    void chooseMode(int index, bool checked);
+    void askForMeshFile();
+    void pageChanged(int index);
+    void afterSelectionChange();
+
+    ProjectHost& host_;
+    std::unique_ptr<orlanda::scene3d::SceneDocument> document_;
+    std::unique_ptr<ViewportMouse> mouse_;
+    SceneViewer* scn_ = nullptr;
+    QTabWidget* sidePages_ = nullptr;
+    TransformPanel* transformPanel_ = nullptr;
+    SceneTreePanel* treePanel_ = nullptr;
+    CollapsiblePanel* selectionProperties_ = nullptr;
+    QPointer<ObjectInspector> inspector_;
+    SpinEdit* focalLength_ = nullptr;
+    std::array<QAbstractButton*, 8> modeButtons_{};
+    std::array<QAbstractButton*, 3> axisButtons_{};
+};
