@@ -355,6 +355,11 @@ void Tform3d::chooseMode(int index, bool checked)
     mouse_->mode = ViewportMouse::Mode(down);
 }
 
+ObjectInspector* Tform3d::Inspector() const
+{
+    return inspector_;
+}
+
 SceneObject* Tform3d::AddPrimitive(int kind)
 {
     SceneObject* added = document_->AddPrimitive(kind);

@@ -49,7 +49,7 @@ public:
     SceneViewer* Scn() const { return scn_; }
     TransformPanel* Transformations() const { return transformPanel_; }
     SceneTreePanel* SceneTree() const { return treePanel_; }
-    ObjectInspector* Inspector() const { return inspector_; }
+    ObjectInspector* Inspector() const;
     QTabWidget* SidePages() const { return sidePages_; }
 
     // Operations other parts call.
