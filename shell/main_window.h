@@ -7,11 +7,14 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class PanelStatusBar;
+class RecentProjects;
 class ProjectPager;
 class QActionGroup;
 class QMenu;
+class QMimeData;
 class Ribbon;
 
 // The main window: owns the open projects, one per pager page, and carries the ribbon, the
@@ -63,6 +66,15 @@ public:
     void setNewProjectDialog(NewProjectDialogHook* dialog) { newProjectDialog_ = dialog; }
     void setProjectFileCommands(ProjectFileCommands* commands) { fileCommands_ = commands; }
     void setAboutDialog(QDialog* about) { about_ = about; }
+    // The "Recent Projects" list; without one nothing is remembered.
+    void setRecentProjects(std::unique_ptr<RecentProjects> recent);
+    RecentProjects* Recent() const { return recent_.get(); }
+
+    // Files from outside (command line, a later start, a drop): opened as "Open" would.
+    void OpenFiles(const QStringList& fileNames);
+    // A project file was opened or saved: it goes to the top of "Recent Projects".
+    void NoteRecentProject(const QString& fileName);
+    QMenu* RecentProjectsMenu() const { return recentMenu_; }
 
     Ribbon* ribbon() const { return ribbon_; }
     ProjectPager* Pager() const { return pager_; }
@@ -78,12 +90,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createActions();
     void createRibbon();
     void createApplicationMenu();
     void createQuickAccessBar();
+    void createStandardShortcuts();
+    void FillRecentProjectsMenu();
+    QStringList DroppedProjectFiles(const QMimeData* data) const;
     QAction* addCommand(const char* name, const QString& text,
                         const std::function<void()>& handler);
 
@@ -110,4 +127,6 @@ private:
     NewProjectDialogHook* newProjectDialog_ = nullptr;
     ProjectFileCommands* fileCommands_ = nullptr;
     QDialog* about_ = nullptr;
+    std::unique_ptr<RecentProjects> recent_;
+    QMenu* recentMenu_ = nullptr;
 };

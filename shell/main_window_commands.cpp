@@ -98,6 +98,8 @@ void TForm1::createActions()
     addCommand("actTogglePageToolbar", QStringLiteral("Toggle page toolbar visible"),
                [this] { TogglePageToolbar(); });
 
+    createStandardShortcuts();
+
     quickNewMenu_ = new QMenu(QStringLiteral("Quick New Project"), this);
     quickNewMenu_->setObjectName(QStringLiteral("QuickNewMenu"));
     for (const QString& caption : QuickNewCaptions()) {
@@ -160,6 +162,15 @@ void TForm1::createApplicationMenu()
     item(QStringLiteral("Close All opened projects"), "actCloseAllTabs");
     item(QStringLiteral("Preferences"), "actPreferences");
     item(QStringLiteral("Exit"), "actExitApp");
+    // After the table's eight items, so their places stay as they are.
+    recentMenu_ = new QMenu(this);
+    recentMenu_->setObjectName(QStringLiteral("RecentProjectsMenu"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TForm1::FillRecentProjectsMenu);
+    auto* recentItem = new QAction(QStringLiteral("Recent Projects"), menu);
+    showWhole(recentItem);
+    recentItem->setObjectName(QStringLiteral("actRecentProjects"));
+    recentItem->setMenu(recentMenu_);
+    menu->addItem(recentItem);
     menu->setRightTitle(QStringLiteral("Open document type"));
     for (const char* name : {"actOpen2d", "actOpen3d"}) {
         QAction* open = Action(QString::fromLatin1(name));

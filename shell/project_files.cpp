@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
@@ -28,6 +29,11 @@ std::vector<const ProjectKindInfo*> FileKinds(const ProjectKindRegistry& registr
     return kinds;
 }
 
+// The file a writer makes of the chosen name: the extension is appended when missing.
+QString WrittenFileName(const QString& chosen, const QString& extension)
+{
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
 
 } // namespace
 
@@ -108,6 +114,18 @@ void ProjectFileDispatch::OpenProject(OpenKind kind)
     Guarded([&] { Open(chosen->fileName); });
 }
 
+void ProjectFileDispatch::OpenFiles(const QStringList& fileNames)
+{
+    for (const QString& fileName : fileNames) {
+        Guarded([&] {
+            if (main_.ProjectKinds().findForFile(fileName) && !QFileInfo(fileName).isFile())
+                throw UserError(QStringLiteral("Cannot open file \"%1\": no such file.")
+                                    .arg(QDir::toNativeSeparators(fileName)));
+            Open(fileName);
+        });
+    }
+}
+
 void ProjectFileDispatch::Open(const QString& fileName)
 {
     const ProjectKindInfo* info = main_.ProjectKinds().findForFile(fileName);
@@ -120,6 +138,7 @@ void ProjectFileDispatch::Open(const QString& fileName)
         opener->second(fileName);
     else
         OpenInNewPage(info->kind, fileName);
+    main_.NoteRecentProject(fileName);
 }
 
 void ProjectFileDispatch::OpenInNewPage(ProjectKind kind, const QString& fileName)
@@ -160,6 +179,7 @@ void ProjectFileDispatch::SaveProject()
     Guarded([&] {
         info->save(*window, window->ProjectFileName());
         main_.ShowStatusText(SavedStatusPrefix(window->kind()) + window->ProjectFileName());
+        main_.NoteRecentProject(WrittenFileName(window->ProjectFileName(), info->extension));
     });
 }
 
@@ -218,4 +238,5 @@ void ProjectFileDispatch::SaveActive(ProjectWindow& window, const QString& fileN
         main_.SetPageTitle(page, QFileInfo(fileName).fileName());
     window.setProjectFileName(fileName);
     main_.ShowStatusText(SavedStatusPrefix(window.kind()) + fileName);
+    main_.NoteRecentProject(WrittenFileName(fileName, info->extension));
 }

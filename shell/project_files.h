@@ -34,6 +34,11 @@ public:
     void SaveProject() override;
     void SaveProjectAs() override;
 
+    // Opens files named outside the open dialog (the command line, a later start, a drop,
+    // "Recent Projects") as the dialog's choice would: by extension, each in turn, each
+    // failure reported on its own. A file that does not exist is reported without a page.
+    void OpenFiles(const QStringList& fileNames);
+
     // "Orlanda 2D Project|*.o2d|Orlanda 3D Project|*.o3d": the kinds saved as files, in
     // kind order.
     QString OpenFilter() const;

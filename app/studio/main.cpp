@@ -1,14 +1,26 @@
-// orlanda3d: the studio.
+// orlanda3d [FILE...]: the studio.
 #include "app/studio/startup.h"
 
 #include "platform/system/error_hook.h"
+#include "shell/instance_channel.h"
 #include "shell/main_window.h"
+
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     OrlandaApplication app(argc, argv);
     SetApplicationIdentity();
+    const QStringList files = CommandLineFiles(app.arguments());
+    const QString channelName = InstanceChannel::DefaultServerName();
+    // A studio already running opens the files in its own window.
+    if (InstanceChannel::HandOver(files, channelName))
+        return 0;
     const std::unique_ptr<TForm1> mainWindow = StartStudio();
+    InstanceChannel channel;
+    ListenForLaterStarts(*mainWindow, channel, channelName);
     mainWindow->show();
+    // Once the window is on screen, as if the user had chosen the files with "Open".
+    QTimer::singleShot(0, mainWindow.get(), [&mainWindow, files] { mainWindow->OpenFiles(files); });
     return app.exec();
 }

@@ -5,10 +5,13 @@
 #include "app/studio/project_kind_3d.h"
 #include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
+#include "shell/instance_channel.h"
 #include "shell/main_window.h"
 #include "shell/preferences_dialog.h"
+#include "shell/recent_projects.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -58,8 +61,32 @@ void RegisterProjectKinds(TForm1& mainWindow)
 std::unique_ptr<TForm1> StartStudio()
 {
     auto mainWindow = std::make_unique<TForm1>();
+    mainWindow->setRecentProjects(std::make_unique<RecentProjects>(RecentProjects::DefaultPath()));
     RegisterProjectKinds(*mainWindow);
     for (SharedDialogCreator create : SharedDialogCreators())
         create(*mainWindow);
     return mainWindow;
+}
+
+QStringList CommandLineFiles(const QStringList& arguments)
+{
+    QStringList files;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].isEmpty())
+            files << QFileInfo(arguments[i]).absoluteFilePath();
+    }
+    return files;
+}
+
+void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QString& name)
+{
+    channel.Listen(name);
+    QObject::connect(&channel, &InstanceChannel::FilesReceived, &mainWindow,
+                     [&mainWindow](const QStringList& files) {
+                         if (mainWindow.isMinimized())
+                             mainWindow.showNormal();
+                         mainWindow.raise();
+                         mainWindow.activateWindow();
+                         mainWindow.OpenFiles(files);
+                     });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QStringList>
 #include <memory>
 #include <vector>
 
+class InstanceChannel;
 class TForm1;
 
 // Names the program: "Orlanda3D" for its folders, its version, and "Orlanda 3D" as the
@@ -21,3 +23,11 @@ void RegisterProjectKinds(TForm1& mainWindow);
 // The start-up sequence after the application object exists: the main window, the project
 // kinds, then every shared dialog once. The window is returned hidden.
 std::unique_ptr<TForm1> StartStudio();
+
+// The files named on the command line (every argument after the program's own name; Qt has
+// taken its options out already), made absolute so a later hand-over finds them.
+QStringList CommandLineFiles(const QStringList& arguments);
+
+// Listens under the name for later starts: their files open in the main window, which comes
+// to the front. A studio that cannot listen still runs, it just cannot take files over.
+void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QString& name);

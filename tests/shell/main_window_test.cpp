@@ -314,9 +314,11 @@ TEST_F(MainWindowTest, ApplicationMenuItems)
         }
         return captions;
     };
-    EXPECT_EQ(shown(menu->items()),
+    EXPECT_EQ(shown(menu->items().mid(0, 8)),
               (QStringList{"&New", "&Open", "&Save", "Save &As", "Close Active Project",
                            "Close All opened projects", "Preferences", "Exit"}));
+    // The desktop's recent files come after the eight, which keep their places.
+    EXPECT_EQ(shown(menu->items().mid(8)), QStringList{"Recent Projects"});
     EXPECT_EQ(shown(menu->rightItems()), (QStringList{"2D Projects...", "3D Projects..."}));
     QStringList newCaptions;
     for (QAction* item : menu->items()[0]->menu()->actions())
