@@ -10,8 +10,10 @@
 #include "shell/preferences_dialog.h"
 #include "shell/recent_projects.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 namespace {
 
@@ -35,6 +37,12 @@ void SetApplicationIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLANDA_VERSION));
     // No display name: on X11 and Wayland Qt appends it to every window title.
     SetMessageBoxTitle(QStringLiteral("Orlanda 3D"));
+    // The desktop entry's name ties the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orlanda3d"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/orlanda3d-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 }
 
 const std::vector<SharedDialogCreator>& SharedDialogCreators()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -30,7 +31,12 @@ QString ProgramFolder()
 
 QString HelpFolder()
 {
-    return QDir(ProgramFolder()).filePath(QStringLiteral("help"));
+    // Beside the program in a build tree; under share/ once installed.
+    const QDir program(ProgramFolder());
+    const QString beside = program.filePath(QStringLiteral("help"));
+    const QString installed =
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/orlanda3d/help")));
+    return !QFileInfo(beside).isDir() && QFileInfo(installed).isDir() ? installed : beside;
 }
 
 bool OpenWithDesktop(const QUrl& url)

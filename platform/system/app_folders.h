@@ -8,7 +8,8 @@
 // folder, or beside the executable when the platform names no such folder). Not created here.
 QString ApplicationDataFolder();
 
-// The folder of the running executable, and the "help" folder shipped beside it.
+// The folder of the running executable, and the "help" folder shipped beside it (or, for an
+// installed program, in share/orlanda3d/ beside its bin/).
 QString ProgramFolder();
 QString HelpFolder();
 
