@@ -75,6 +75,7 @@ TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
         std::max(0, formats->findText(QStringLiteral("bmp"), Qt::MatchFixedString)));
     ApplyRulerColors();
     UpdateGrid();
+    InstallDesktopHandling();
 }
 
 TForm2d::~TForm2d()
@@ -348,6 +349,8 @@ bool TForm2d::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == panel6_ && event->type() == QEvent::Resize)
         LayoutRulers();
+    if (image321_ && watched == image321_->viewport() && DesktopEvent(event))
+        return true;
     return ProjectWindow::eventFilter(watched, event);
 }
 

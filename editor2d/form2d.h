@@ -87,6 +87,11 @@ public:
     // Zoom in percent (the "Global Scale" spin edit).
     double Zoom() const;
     void SetZoom(double percent);
+    // The zoom step after percent of the zoom keys and Ctrl+wheel (direction 1: in, -1: out).
+    static double NextZoomStep(double percent, int direction);
+    // Pictures dropped at a view point: each a new picture layer centred on the canvas point
+    // there, the last one selected; a picture that cannot be read is reported and skipped.
+    void DropPictures(const QStringList& files, const QPoint& viewPoint);
 
     PreviewPanel* FashionPanel1() const { return preview_; }
     NavigationBar* AdvNavBar1() const { return navBar_; }
@@ -119,6 +124,8 @@ protected:
 
 private:
     void BuildLayout();
+    void InstallDesktopHandling();
+    bool DesktopEvent(QEvent* event);
     QWidget* BuildCentre();
     QWidget* BuildLeftColumn();
 
