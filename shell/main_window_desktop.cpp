@@ -91,22 +91,21 @@ void TForm1::FillRecentProjectsMenu()
     recentMenu_->addSeparator();
     QAction* removeMissing = recentMenu_->addAction(QStringLiteral("Remove Missing Projects"));
     removeMissing->setObjectName(QStringLiteral("actRemoveMissingRecent"));
-    connect(removeMissing, &QAction::triggered, this, [this] {
-        try {
-            recent_->RemoveMissing();
-        } catch (...) {
-            ShowApplicationError(std::current_exception());
-        }
-    });
+    // Only the list file can fail to be written; the error box says so.
+    const auto guarded = [](const std::function<void()>& step) {
+        return [step] {
+            try {
+                step();
+            } catch (...) {
+                ShowApplicationError(std::current_exception());
+            }
+        };
+    };
+    connect(removeMissing, &QAction::triggered, this,
+            guarded([this] { recent_->RemoveMissing(); }));
     QAction* clear = recentMenu_->addAction(QStringLiteral("Clear List"));
     clear->setObjectName(QStringLiteral("actClearRecent"));
-    connect(clear, &QAction::triggered, this, [this] {
-        try {
-            recent_->Clear();
-        } catch (...) {
-            ShowApplicationError(std::current_exception());
-        }
-    });
+    connect(clear, &QAction::triggered, this, guarded([this] { recent_->Clear(); }));
 }
 
 void TForm1::OpenFiles(const QStringList& fileNames)

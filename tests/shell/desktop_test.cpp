@@ -6,7 +6,7 @@
 #include "shell/instance_channel.h"
 #include "shell/main_window.h"
 #include "shell/project_files.h"
-#include "tests/shell/test_project_window.h"
+#include "tests/shell/file_kind_fixture.h"
 #include "tests/support/temp_config.h"
 
 #include <QAction>
@@ -22,33 +22,7 @@
 
 namespace {
 
-class DesktopTest : public ::testing::Test {
-protected:
-    DesktopTest()
-    {
-        window.ProjectKinds().add(
-            {ProjectKind::Project3D, QStringLiteral(".o3d"),
-             QStringLiteral("Orlanda 3D Project|*.o3d"),
-             [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
-             [this](ProjectWindow&, const QString& file) { loaded << file; },
-             [](ProjectWindow&, const QString&) {}});
-        ProjectFileDispatch::Of(window);
-    }
-    QString touch(const QString& name)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        return path;
-    }
-
-    TempConfigHome config;
-    QTemporaryDir dir;
-    ScriptedDialogService dialogs;
-    DialogServiceGuard guard{dialogs};
-    TForm1 window;
-    QStringList loaded;
-};
+using DesktopTest = FileKindFixture;
 
 TEST_F(DesktopTest, EachStandardKeyTriggersItsAction)
 {

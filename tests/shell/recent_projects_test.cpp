@@ -4,7 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/project_files.h"
 #include "shell/recent_projects.h"
-#include "tests/shell/test_project_window.h"
+#include "tests/shell/file_kind_fixture.h"
 #include "tests/support/temp_config.h"
 
 #include <QAction>
@@ -89,17 +89,10 @@ TEST(RecentProjects, MissingFilesAreRemovedOnRequest)
     EXPECT_TRUE(again.Files().isEmpty());
 }
 
-class RecentMenuTest : public ::testing::Test {
+class RecentMenuTest : public FileKindFixture {
 protected:
     RecentMenuTest()
     {
-        window.ProjectKinds().add(
-            {ProjectKind::Project3D, QStringLiteral(".o3d"),
-             QStringLiteral("Orlanda 3D Project|*.o3d"),
-             [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
-             [this](ProjectWindow&, const QString& file) { loaded << file; },
-             [](ProjectWindow&, const QString&) {}});
-        ProjectFileDispatch::Of(window);
         window.setRecentProjects(std::make_unique<RecentProjects>(RecentProjects::DefaultPath()));
     }
     QList<QAction*> menuItems()
@@ -108,18 +101,11 @@ protected:
         emit menu->aboutToShow();
         return menu->actions();
     }
-
-    TempConfigHome config;
-    QTemporaryDir dir;
-    ScriptedDialogService dialogs;
-    DialogServiceGuard guard{dialogs};
-    TForm1 window;
-    QStringList loaded;
 };
 
 TEST_F(RecentMenuTest, OpenedAndSavedFilesAreListedBesideTheSettingsFile)
 {
-    const QString opened = touch(dir, QStringLiteral("opened.o3d"));
+    const QString opened = touch(QStringLiteral("opened.o3d"));
     window.OpenFiles({opened});
     dialogs.answerFile(dir.filePath(QStringLiteral("saved")));
     window.Action(QStringLiteral("actSaveToFile"))->trigger();
@@ -155,7 +141,7 @@ TEST_F(RecentMenuTest, FailedOpenIsNotListed)
          [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
          [](ProjectWindow&, const QString&) { throw UserError(QStringLiteral("damaged")); },
          {}});
-    window.OpenFiles({touch(dir, QStringLiteral("bad.o3d"))});
+    window.OpenFiles({touch(QStringLiteral("bad.o3d"))});
     EXPECT_TRUE(window.Recent()->Files().isEmpty());
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral("damaged")));
