@@ -1,7 +1,7 @@
 #include "layers2d/picture_layer.h"
 
 #include "layers2d/layer.h"
-#include "platform/imaging/bmp_codec.h"
+#include "layers2d/project_limits.h"
 
 #include <QImageReader>
 #include <stdexcept>
@@ -36,8 +36,9 @@ QImage ReadLayerPicture(const QString& fileName)
 {
     QImageReader reader(fileName);
     const QSize size = reader.size();
-    const std::int64_t budget = BmpReadLimits{}.maxPixels;
-    if (size.isValid() && std::int64_t(size.width()) * size.height() > budget)
+    if (size.isValid() &&
+        (size.width() > kProjectLimits.maxSide || size.height() > kProjectLimits.maxSide ||
+         qint64(size.width()) * size.height() > kProjectLimits.maxPixels))
         throw PictureReadError(QStringLiteral("The picture \"%1\" is too large (%2 x %3 pixels).")
                                    .arg(fileName)
                                    .arg(size.width())

@@ -7,11 +7,12 @@
 //   TLayerX* layer = AddPictureLayer(project.Content(), picture, "star.png",
 //                                    QPointF(16, 16), project.Size());
 
+#include "platform/base/orlanda_error.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QSize>
 #include <QString>
-#include <stdexcept>
 
 class ImageViewModel;
 class TLayerX;
@@ -25,11 +26,12 @@ TLayerX* AddPictureLayer(ImageViewModel& view, const QImage& picture, const QStr
                          QPointF centre, QSize projectSize);
 
 // A picture file that cannot become a layer; the text is the user's.
-class PictureReadError : public std::runtime_error {
+class PictureReadError : public OrlandaError {
 public:
-    explicit PictureReadError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    using OrlandaError::OrlandaError;
 };
 
-// Reads a picture file for a new layer; the size is checked against the pixel budget before
-// the picture is decoded. Throws PictureReadError naming the file when it cannot be read.
+// Reads a picture file for a new layer; its size is checked against the project's limits for
+// a layer's picture before the picture is decoded. Throws PictureReadError naming the file when it
+// cannot be read.
 QImage ReadLayerPicture(const QString& fileName);
