@@ -12,6 +12,7 @@
 //   mouse.release({{120, 80}, true});
 
 #include "platform/scene3d/scene_document.h"
+#include "projects/project_preferences.h"
 
 #include <QPoint>
 #include <QRect>
@@ -34,17 +35,9 @@ struct ViewportPointer {
 class ViewportMouse {
 public:
     enum class Mode { Select, Move, Rotate, Scale, Orbit, Zoom, Translate, Pan };
-    // The seven intensities of the preferences, in this order; higher is slower.
-    enum Intensity {
-        MoveManipulator,
-        RotateManipulator,
-        ScaleManipulator,
-        CameraRotate,
-        CameraZoom,
-        CameraTranslate,
-        CameraPan,
-        IntensityCount
-    };
+    // The seven intensities of the preferences; higher is slower.
+    using Intensity = ProjectPreferences::Intensity;
+    using enum ProjectPreferences::Intensity;
 
     explicit ViewportMouse(orlanda::scene3d::SceneDocument& document) : document_(document) {}
 

@@ -14,9 +14,6 @@ ProjectPreferences ProjectPreferencesFrom(const Settings& settings)
     preferences.gridColor3d = ColorFromValue(settings.gridColor3d);
     preferences.gridBoldColor3d = ColorFromValue(settings.gridBold3d);
     preferences.faceCulling = settings.faceCulling;
-    static_assert(Settings::IntensityCount ==
-                  std::tuple_size_v<decltype(preferences.mouseIntensities)>);
-    for (int i = 0; i < Settings::IntensityCount; ++i)
-        preferences.mouseIntensities[size_t(i)] = settings.intensities[size_t(i)];
+    preferences.mouseIntensities = settings.intensities;
     return preferences;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics2d/color.h"
+#include "projects/project_preferences.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -24,16 +25,8 @@ ColorValue ValueFromColor(const QColor& color);
 
 // The user's settings, one field per line of the settings file, in file order.
 struct Settings {
-    enum Intensity {
-        MoveManipulator,
-        RotateManipulator,
-        ScaleManipulator,
-        CameraRotate,
-        CameraZoom,
-        CameraTranslate,
-        CameraPan,
-        IntensityCount
-    };
+    using Intensity = ProjectPreferences::Intensity;
+    using enum ProjectPreferences::Intensity;
 
     QString projectNameFormat = QStringLiteral("2d or 3d project [num]");
     bool faceCulling = false;
