@@ -114,8 +114,8 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
 
     actDelObject = new QAction(QStringLiteral("Delete Object"), this);
     actDelObject->setObjectName(QStringLiteral("actDelObject"));
-    actDelObject->setShortcut(QKeySequence::Delete);
-    actDelObject->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // Delete and Ctrl+D are the main window's hot keys, which run these two actions of the
+    // active 3D project; a second shortcut here would make the key ambiguous.
     connect(actDelObject, &QAction::triggered, this, &Tform3d::DeleteCommand);
     actDupli = new QAction(QStringLiteral("Duplicate"), this);
     actDupli->setObjectName(QStringLiteral("actDupli"));

@@ -394,6 +394,17 @@ TEST(Studio3d, NewThreeDProjectOpensTheWindow)
     auto* form = qobject_cast<Tform3d*>(window.ActiveProject());
     ASSERT_NE(form, nullptr);
     EXPECT_NE(form->Document().FindObjectByName("GLCamera1"), nullptr);
+
+    // The main window's Delete hot key reaches the active 3D project's delete command.
+    SceneObject* sphere = form->AddPrimitive(kSpherePrimitive);
+    form->Document().ReplaceSelection(sphere);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    form->Scn()->setFocus();
+    dialogs.answer(DialogAnswer::Yes);
+    QTest::keyClick(form->Scn(), Qt::Key_Delete);
+    EXPECT_EQ(form->Document().FindObjectByName("Sphere2"), nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Delete selected object ? "}));
 }
 
 } // namespace
