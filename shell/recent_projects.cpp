@@ -17,8 +17,12 @@ QString RecentProjects::DefaultPath()
 QByteArray RecentProjects::Serialize(const QStringList& files)
 {
     QByteArray bytes;
-    for (const QString& file : files)
+    for (const QString& file : files) {
+        // A name that would split or end its line cannot be read back as it was.
+        if (file.contains(QLatin1Char('\n')) || file.contains(QLatin1Char('\r')))
+            continue;
         bytes += file.toUtf8() + '\n';
+    }
     return bytes;
 }
 
@@ -30,9 +34,14 @@ QStringList RecentProjects::Parse(const QByteArray& bytes)
     for (const QByteArray& raw : bytes.split('\n')) {
         if (files.size() == MaxFiles)
             break;
-        const QString line = QString::fromUtf8(raw).trimmed();
-        // A NUL or a relative path cannot be a file this list wrote.
-        if (line.isEmpty() || line.contains(QChar(0)) || !QDir::isAbsolutePath(line))
+        // Blanks around a name are part of it; only a CR LF line end is not.
+        const QByteArray text = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        // Bytes that are not UTF-8, a NUL, a CR or a relative path cannot be a name this list
+        // wrote.
+        if (!QByteArrayView(text).isValidUtf8() || text.contains('\0') || text.contains('\r'))
+            continue;
+        const QString line = QString::fromUtf8(text);
+        if (line.isEmpty() || !QDir::isAbsolutePath(line))
             continue;
         const QString file = QDir::cleanPath(line);
         if (!files.contains(file))

@@ -62,11 +62,16 @@ TEST(RecentProjects, ReadingKeepsOnlyWhatTheListCanHold)
         {"relative and blank lines dropped", "star.o2d\n\n  \n/a/b.o2d\n", {"/a/b.o2d"}},
         {"duplicates once", "/a/b.o2d\n/a/./b.o2d\n/c.o3d", {"/a/b.o2d", "/c.o3d"}},
         {"CR LF lines", "/a.o2d\r\n/b.o2d\r\n", {"/a.o2d", "/b.o2d"}},
+        {"blanks belong to the name", "/a.o2d \n/b\f//\n", {"/a.o2d ", "/b\f"}},
+        {"not UTF-8 or a CR inside", "/a\x9c.o2d\n/b\r\r\n/c.o2d\n", {"/c.o2d"}},
         {"NUL in a name", QByteArray("/a\0b.o2d\n/c.o2d\n", 16), {"/c.o2d"}},
         {"too large", QByteArray(RecentProjects::MaxFileBytes + 1, '/'), {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(RecentProjects::Parse(c.bytes), c.files) << c.name;
+        // What was read is written and read back unchanged.
+        EXPECT_EQ(RecentProjects::Parse(RecentProjects::Serialize(c.files)), c.files) << c.name;
+    }
 
     QByteArray many;
     for (int i = 0; i < 30; ++i)
