@@ -1,7 +1,7 @@
 #include "editor3d/form3d.h"
 
 #include "editor3d/collapsible_panel.h"
-#include "editor3d/object_inspector.h"
+#include "editor3d/property_grid.h"
 #include "editor3d/scene_tree_panel.h"
 #include "editor3d/scene_viewer.h"
 #include "editor3d/transform_panel.h"

@@ -3,7 +3,7 @@
 // studio's "3D Project" command.
 #include "app/studio/project_kind_3d.h"
 #include "editor3d/form3d.h"
-#include "editor3d/object_inspector.h"
+#include "editor3d/property_grid.h"
 #include "editor3d/scene_tree_panel.h"
 #include "editor3d/scene_viewer.h"
 #include "editor3d/transform_panel.h"

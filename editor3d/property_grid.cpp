@@ -1,4 +1,4 @@
-#include "editor3d/object_inspector.h"
+#include "editor3d/property_grid.h"
 
 #include <QFont>
 #include <QMetaProperty>
