@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -314,11 +315,16 @@ CommandPager::CommandPager(QWidget* parent)
       fill(new FillPage(this)), other(new OtherPage(this)), polygon(new PolygonPage(this))
 {
     setObjectName(QStringLiteral("ToolPage"));
-    setFixedHeight(89);
     setDocumentMode(true);
     addTab(basic, QStringLiteral("Basic "));
     addTab(options, QStringLiteral("Options"));
     addTab(fill, QStringLiteral("Fill and Colors"));
     addTab(other, QStringLiteral("Other"));
     addTab(polygon, QStringLiteral("Polygon Options"));
+    // 89 pixels, or taller where the fonts here need it, so that two-line captions over
+    // their controls are not cut off.
+    int pageHeight = 0;
+    for (int index = 0; index < count(); ++index)
+        pageHeight = std::max(pageHeight, widget(index)->sizeHint().height());
+    setFixedHeight(std::max(89, tabBar()->sizeHint().height() + pageHeight));
 }

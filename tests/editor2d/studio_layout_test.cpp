@@ -33,6 +33,8 @@ void ExpectTextsShowWhole(QWidget* area)
         for (const QString& line : label->text().split(QLatin1Char('\n')))
             EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width())
                 << line.toStdString();
+        const QRect lines = metrics.boundingRect(QRect(0, 0, 4096, 4096), 0, label->text());
+        EXPECT_LE(lines.height(), label->contentsRect().height()) << label->text().toStdString();
     }
 }
 
@@ -60,6 +62,18 @@ TEST_F(StudioLayoutTest, NavigationPanelsShowTheirTextsWhole)
         bar->SetActivePanel(i);
         QCoreApplication::processEvents();
         ExpectTextsShowWhole(bar->Panel(i));
+    }
+}
+
+TEST_F(StudioLayoutTest, CommandPagesShowTheirCaptionsWhole)
+{
+    TForm2d* form = quickNew(QStringLiteral("32x32"));
+    QTabWidget* pages = form->ToolPage();
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(pages->tabText(i).toStdString());
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        ExpectTextsShowWhole(pages->widget(i));
     }
 }
 
