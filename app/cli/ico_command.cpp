@@ -255,13 +255,10 @@ int runIcoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return runExtract(args.mid(1), out, err);
         if (sub == QLatin1String("make"))
             return runMake(args.mid(1), out, err);
-    } catch (const EIconException& error) {
+    } catch (const OrlandaError& error) {
+        // A bad icon and a bad disk alike.
         out.flush();
-        PrintError(err, error.Message());
-        return 1;
-    } catch (const EIconFileError& error) {
-        out.flush();
-        PrintError(err, error.Message());
+        PrintError(err, error.message());
         return 1;
     }
     return usage(err, QStringLiteral("unknown subcommand '%1'").arg(sub));
