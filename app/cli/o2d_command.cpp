@@ -190,6 +190,14 @@ ExportRequest parseExport(const QStringList& args)
     return request;
 }
 
+// The export picture at SIZE x SIZE; a size below 1 or the project's own renders it as it is.
+ExportPicture pictureAtSize(Project2D& project, int size)
+{
+    if (size < 1 || QSize(size, size) == project.Size())
+        return MakeExportPicture(project);
+    return MakeExportPicture(*ProjectAtSize(project, QSize(size, size)));
+}
+
 int runExport(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const ExportRequest request = parseExport(args);
@@ -200,15 +208,9 @@ int runExport(const QStringList& args, QTextStream& out, QTextStream& err)
     if (sizes.isEmpty() && request.output != ExportRequest::Output::Bitmap)
         sizes.append(-1); // the project's own size, checked by the icon list below
     if (request.output == ExportRequest::Output::Bitmap) {
-        Project2D* source = &project;
-        std::unique_ptr<Project2D> resized;
-        if (!sizes.isEmpty()) {
-            if (sizes[0] < 1)
-                throw ExportUsageError{QStringLiteral("sizes must be at least 1")};
-            resized = ProjectAtSize(project, QSize(sizes[0], sizes[0]));
-            source = resized.get();
-        }
-        SaveBitmapPicture(MakeExportPicture(*source).image, request.target);
+        if (!sizes.isEmpty() && sizes[0] < 1)
+            throw ExportUsageError{QStringLiteral("sizes must be at least 1")};
+        SaveBitmapPicture(pictureAtSize(project, sizes.value(0, -1)).image, request.target);
         out << "exported " << request.target << '\n';
         return 0;
     }
@@ -226,13 +228,7 @@ int runExport(const QStringList& args, QTextStream& out, QTextStream& err)
     ExportAlphaOptions options;
     options.useAlphaMaps = request.alpha;
     for (int size : sizes) {
-        std::unique_ptr<Project2D> resized;
-        Project2D* source = &project;
-        if (size > 0 && QSize(size, size) != project.Size()) {
-            resized = ProjectAtSize(project, QSize(size, size));
-            source = resized.get();
-        }
-        const ExportPicture picture = MakeExportPicture(*source);
+        const ExportPicture picture = pictureAtSize(project, size);
         entries.AddEntry(request.depth, picture.image, picture.alphaMap, options);
     }
     entries.ApplyAlphaMaps(options);
