@@ -229,9 +229,9 @@ int runExport(const QStringList& args, QTextStream& out, QTextStream& err)
     options.useAlphaMaps = request.alpha;
     for (int size : sizes) {
         const ExportPicture picture = pictureAtSize(project, size);
+        // Each entry gets its transparency as it is added; the options do not change after.
         entries.AddEntry(request.depth, picture.image, picture.alphaMap, options);
     }
-    entries.ApplyAlphaMaps(options);
     const bool cursor = request.output == ExportRequest::Output::Cursor;
     entries.Icons().SetKind(cursor ? ickCursor : ickIcon);
     if (request.hasHotspot) {
