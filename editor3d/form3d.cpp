@@ -101,6 +101,13 @@ SceneColors sceneColorsOf(const ProjectPreferences& preferences)
     return colors;
 }
 
+void putObjectOnClipboard(const QByteArray& stream)
+{
+    auto* data = new QMimeData;
+    data->setData(Tform3d::kObjectMimeType, stream);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 } // namespace
 
 Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
@@ -472,9 +479,7 @@ void Tform3d::CopyObject()
     SceneObject* primary = document_->Primary();
     if (!primary)
         return;
-    auto* data = new QMimeData;
-    data->setData(kObjectMimeType, document_->CopyObject(primary));
-    QGuiApplication::clipboard()->setMimeData(data);
+    putObjectOnClipboard(document_->CopyObject(primary));
     RebuildSceneTree();
 }
 
@@ -483,9 +488,7 @@ void Tform3d::CutObject()
     SceneObject* primary = document_->Primary();
     if (!primary)
         return;
-    auto* data = new QMimeData;
-    data->setData(kObjectMimeType, document_->CutObject(primary));
-    QGuiApplication::clipboard()->setMimeData(data);
+    putObjectOnClipboard(document_->CutObject(primary));
     RebuildSceneTree();
     scn_->update();
 }
