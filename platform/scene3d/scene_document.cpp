@@ -161,7 +161,7 @@ SceneDocument::SceneDocument(const SceneColors& colors)
     LibMaterial& selection = m_library->addMaterial(kSelectionMaterialName);
     selection.tag = 1;
     selection.shader = std::make_shared<HiddenLineShader>();
-    BuildFixedScene(colors);
+    BuildFixedScene();
     ApplyColors(colors);
 }
 
@@ -171,7 +171,7 @@ SceneDocument::~SceneDocument()
     m_scene.reset();
 }
 
-void SceneDocument::BuildFixedScene(const SceneColors& colors)
+void SceneDocument::BuildFixedScene()
 {
     SceneObject* root = m_scene->root();
     auto* grid = addChild<XYZGrid>(root, QStringLiteral("GLXYZGrid1"));
@@ -237,7 +237,6 @@ void SceneDocument::BuildFixedScene(const SceneColors& colors)
     camera->setDepthOfView(100.0f);
     camera->setNearPlaneBias(0.1f);
     m_camera = camera;
-    Q_UNUSED(colors);
 }
 
 void SceneDocument::ApplyColors(const SceneColors& colors)

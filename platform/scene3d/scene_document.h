@@ -132,7 +132,7 @@ public:
     bool updatingPanel = false;
 
 private:
-    void BuildFixedScene(const SceneColors& colors);
+    void BuildFixedScene();
     QString GeneratedName(const QString& prefix) const;
 
     std::unique_ptr<MaterialLibrary> m_library;
