@@ -362,7 +362,7 @@ void SceneDocument::HighlightSelection()
     m_selection = kept;
     for (const QString& name : m_selection) {
         SceneObject* object = FindObjectByName(name);
-        if (!object || IsInternalObject(object) || IsLightCarrier(object))
+        if (!object || IsLightCarrier(object))
             continue;
         object->setMaterialLink(m_library.get(), kSelectionMaterialName);
         object->notifyChange();
