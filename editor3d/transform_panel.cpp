@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -112,8 +113,7 @@ void TransformPanel::showGroup(int first, const QString& text)
 void TransformPanel::RefreshTransformPanel()
 {
     // Slider moves caused by the refresh must not write back into the objects.
-    const bool wasUpdating = document_.updatingPanel;
-    document_.updatingPanel = true;
+    const QScopedValueRollback updating(document_.updatingPanel, true);
     SceneObject* object = document_.Primary();
     if (!object) {
         for (QLineEdit* edit : fields_)
@@ -128,7 +128,6 @@ void TransformPanel::RefreshTransformPanel()
         for (int axis = 0; axis < 3; ++axis)
             sliders_[size_t(axis)]->setValue(int(std::lround(angles[axis])));
     }
-    document_.updatingPanel = wasUpdating;
 }
 
 void TransformPanel::ApplyTransformPanel()
@@ -174,10 +173,10 @@ void TransformPanel::resetRotations()
     if (!document_.ResetRotations())
         return;
     showGroup(3, QStringLiteral("0"));
-    const bool wasUpdating = document_.updatingPanel;
-    document_.updatingPanel = true;
-    for (QSlider* slider : sliders_)
-        slider->setValue(0);
-    document_.updatingPanel = wasUpdating;
+    {
+        const QScopedValueRollback updating(document_.updatingPanel, true);
+        for (QSlider* slider : sliders_)
+            slider->setValue(0);
+    }
     emit changed();
 }
