@@ -163,9 +163,7 @@ void SceneTreePanel::chooseNode(QTreeWidgetItem* node)
     SceneObject* object =
         node && node != root_ ? document_.FindObjectByName(node->text(0)) : nullptr;
     document_.SetPrimary(object);
-    document_.ClearSelection();
-    if (object)
-        document_.ReplaceSelection(object);
+    document_.ReplaceSelection(object);
     emit selectionChanged();
 }
 
