@@ -83,7 +83,6 @@ void ViewportMouse::press(const ViewportPointer& pointer)
             document_.ClearSelection();
         document_.AddToSelection(picked->name());
         document_.HighlightSelection();
-        refreshPanel();
         lastDragPoint_ = DragPoint(p.x(), p.y(), picked);
     } else {
         document_.ClearSelection();
