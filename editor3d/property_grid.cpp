@@ -85,6 +85,15 @@ std::optional<QVariant> readValue(const QMetaProperty& property, const QString& 
     }
 }
 
+// The property's value as the grid shows it: an enumeration by its key.
+QString shownText(const QMetaProperty& property, const QObject* object)
+{
+    const QVariant value = property.read(object);
+    if (property.isEnumType())
+        return QLatin1String(property.enumerator().valueToKey(value.toInt()));
+    return ObjectInspector::valueText(value);
+}
+
 } // namespace
 
 const QStringList& ObjectInspector::HiddenProperties()
@@ -153,11 +162,7 @@ void ObjectInspector::fill()
         const QString name = QLatin1String(property.name());
         if (HiddenProperties().contains(name) || !property.isReadable())
             continue;
-        const QVariant value = property.read(object_);
-        QString text = property.isEnumType()
-                           ? QLatin1String(property.enumerator().valueToKey(value.toInt()))
-                           : valueText(value);
-        auto* item = new QTreeWidgetItem(category_, {name, text});
+        auto* item = new QTreeWidgetItem(category_, {name, shownText(property, object_)});
         if (property.isWritable())
             item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
@@ -186,12 +191,8 @@ bool ObjectInspector::setPropertyText(const QString& name, const QString& text)
     const bool written = value && property.isWritable() && property.write(object_, *value);
     // Show what the object holds now: the value written, its clamped form, or the old one.
     filling_ = true;
-    const QVariant now = property.read(object_);
-    if (QTreeWidgetItem* item = row(name)) {
-        item->setText(1, property.isEnumType()
-                             ? QLatin1String(property.enumerator().valueToKey(now.toInt()))
-                             : valueText(now));
-    }
+    if (QTreeWidgetItem* item = row(name))
+        item->setText(1, shownText(property, object_));
     category_->setText(0, object_->property("Name").toString());
     filling_ = false;
     if (written)
