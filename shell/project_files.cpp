@@ -220,10 +220,8 @@ bool ProjectFileDispatch::ConfirmReplacingExtendedName(const QString& chosen,
 {
     // The dialog asked about the name as typed; the writer adds the extension when it is
     // missing, and that file must not be replaced without asking either.
-    if (chosen.endsWith(extension, Qt::CaseInsensitive))
-        return true;
-    const QString written = chosen + extension;
-    if (!QFileInfo::exists(written))
+    const QString written = WrittenFileName(chosen, extension);
+    if (written == chosen || !QFileInfo::exists(written))
         return true;
     return dialogs().confirm(
         QStringLiteral("The file \"%1\" already exists. Do you want to replace it?").arg(written));
