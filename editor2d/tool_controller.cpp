@@ -483,7 +483,6 @@ void ToolController::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, co
             if (FloodFillCanvas(project_.Canvas(), CanvasPixel(pos), opaque.rgba()))
                 project_.Content().Changed();
             SetDown(fillTool_, false);
-            emit PreviewNeeded();
         } else if (button == Qt::RightButton) {
             SetDown(fillTool_, false);
         }
