@@ -55,9 +55,7 @@ ToolController::ToolController(ImageView& view, Project2D& project, QWidget* par
     lineWidth->setTypingAllowed(true);
     lineWidth->setAccessibleName(QStringLiteral("Line Width"));
     polygonTool = ToolButton(column, "LMDSpeedButton7", QStringLiteral("Polygon\nTool"), true);
-    for (QWidget* w : {static_cast<QWidget*>(selectTool), static_cast<QWidget*>(pencilTool),
-                       static_cast<QWidget*>(ellipseTool), static_cast<QWidget*>(rectTool),
-                       static_cast<QWidget*>(textTool), static_cast<QWidget*>(lineTool)})
+    for (QWidget* w : DrawingTools())
         layout->addWidget(w);
     layout->addWidget(new QLabel(QStringLiteral("Line Width"), column));
     layout->addWidget(lineWidth);
@@ -90,6 +88,11 @@ void ToolController::AttachStructureButtons(QPushButton* editStructure, QPushBut
     resetStructure_ = resetStructure;
     connect(editStructure, &QPushButton::clicked, this, &ToolController::EditStructureClick);
     connect(resetStructure, &QPushButton::clicked, this, &ToolController::ResetStructureClick);
+}
+
+std::array<QWidget*, 6> ToolController::DrawingTools() const
+{
+    return {selectTool, pencilTool, ellipseTool, rectTool, textTool, lineTool};
 }
 
 void ToolController::SetDown(QToolButton* button, bool down)
@@ -279,9 +282,7 @@ void ToolController::PolygonToolClick()
 
 void ToolController::EnableDrawingTools(bool on)
 {
-    for (QWidget* w : {static_cast<QWidget*>(selectTool), static_cast<QWidget*>(pencilTool),
-                       static_cast<QWidget*>(ellipseTool), static_cast<QWidget*>(rectTool),
-                       static_cast<QWidget*>(textTool), static_cast<QWidget*>(lineTool)}) {
+    for (QWidget* w : DrawingTools()) {
         w->setEnabled(on);
         w->setVisible(on);
     }

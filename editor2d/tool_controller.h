@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class ColorSwatch;
@@ -123,6 +124,8 @@ signals:
 
 private:
     TLayerX* NewToolLayer(ToolLayer tool, QPoint centre);
+    // The buttons hidden while a structure, polygon or line is being drawn.
+    std::array<QWidget*, 6> DrawingTools() const;
     QPoint CanvasCentre() const;
     QPoint ViewportCentre() const;
     QPoint CanvasPixel(const QPoint& viewPoint) const;
