@@ -171,17 +171,17 @@ TLayerX* ToolController::NewToolLayer(ToolLayer tool, QPoint centre)
 
 void ToolController::EllipseClick()
 {
-    NewToolLayer(ToolLayer::Ellipse, CanvasCentre());
-    emit LayerListNeeded();
-    emit PreviewNeeded();
-    SetDown(selectTool, true);
-    SetDown(pencilTool, false);
-    emit ControlStatesNeeded();
+    CreateShape(ToolLayer::Ellipse, CanvasCentre());
 }
 
 void ToolController::RectClick()
 {
-    NewToolLayer(ToolLayer::Rectangle, ViewportCentre());
+    CreateShape(ToolLayer::Rectangle, ViewportCentre());
+}
+
+void ToolController::CreateShape(ToolLayer tool, QPoint centre)
+{
+    NewToolLayer(tool, centre);
     emit LayerListNeeded();
     emit PreviewNeeded();
     SetDown(selectTool, true);

@@ -124,6 +124,8 @@ signals:
 
 private:
     TLayerX* NewToolLayer(ToolLayer tool, QPoint centre);
+    // A new shape layer, selected, with the select tool down.
+    void CreateShape(ToolLayer tool, QPoint centre);
     // The buttons hidden while a structure, polygon or line is being drawn.
     std::array<QWidget*, 6> DrawingTools() const;
     QPoint CanvasCentre() const;
