@@ -1,6 +1,7 @@
 #include "editor2d/command_pages.h"
 
 #include "platform/widgets/color_swatch.h"
+#include "platform/widgets/named.h"
 #include "platform/widgets/spin_edit.h"
 
 #include <QAbstractItemView>
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 SpinEdit* Spin(QWidget* parent, const char* name, double minimum, double maximum, double start)
 {

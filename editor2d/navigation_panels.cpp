@@ -2,6 +2,7 @@
 
 #include "layers2d/project_limits.h"
 #include "platform/widgets/color_swatch.h"
+#include "platform/widgets/named.h"
 #include "platform/widgets/navigation_bar.h"
 #include "platform/widgets/spin_edit.h"
 
@@ -14,12 +15,6 @@
 #include <QRadioButton>
 
 namespace {
-
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 SpinEdit* SizeEdit(QWidget* parent, const char* name)
 {
