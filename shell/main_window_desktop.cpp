@@ -58,14 +58,9 @@ void TForm1::setRecentProjects(std::unique_ptr<RecentProjects> recent)
 
 void TForm1::NoteRecentProject(const QString& fileName)
 {
-    if (!recent_)
-        return;
-    try {
-        recent_->Add(fileName);
-    } catch (...) {
-        // The project itself was opened or saved; only the list could not be written.
-        ShowApplicationError(std::current_exception());
-    }
+    // The project itself was opened or saved; only the list can fail to be written.
+    if (recent_)
+        Guarded([&] { recent_->Add(fileName); });
 }
 
 void TForm1::FillRecentProjectsMenu()
@@ -92,20 +87,11 @@ void TForm1::FillRecentProjectsMenu()
     QAction* removeMissing = recentMenu_->addAction(QStringLiteral("Remove Missing Projects"));
     removeMissing->setObjectName(QStringLiteral("actRemoveMissingRecent"));
     // Only the list file can fail to be written; the error box says so.
-    const auto guarded = [](const std::function<void()>& step) {
-        return [step] {
-            try {
-                step();
-            } catch (...) {
-                ShowApplicationError(std::current_exception());
-            }
-        };
-    };
     connect(removeMissing, &QAction::triggered, this,
-            guarded([this] { recent_->RemoveMissing(); }));
+            [this] { Guarded([this] { recent_->RemoveMissing(); }); });
     QAction* clear = recentMenu_->addAction(QStringLiteral("Clear List"));
     clear->setObjectName(QStringLiteral("actClearRecent"));
-    connect(clear, &QAction::triggered, this, guarded([this] { recent_->Clear(); }));
+    connect(clear, &QAction::triggered, this, [this] { Guarded([this] { recent_->Clear(); }); });
 }
 
 void TForm1::OpenFiles(const QStringList& fileNames)
