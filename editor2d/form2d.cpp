@@ -429,9 +429,5 @@ void TForm2d::ChangeResolution(int width, int height)
 void TForm2d::ChangeButtonClick()
 {
     const QSize size = resolution_->ChosenSize();
-    try {
-        ChangeResolution(size.width(), size.height());
-    } catch (...) {
-        ShowApplicationError(std::current_exception());
-    }
+    Guarded([&] { ChangeResolution(size.width(), size.height()); });
 }

@@ -124,12 +124,10 @@ void TForm2d::DropPictures(const QStringList& files, const QPoint& viewPoint)
     const QPointF centre(at.X / double(FixedOne), at.Y / double(FixedOne));
     TLayerX* added = nullptr;
     for (const QString& file : files) {
-        try {
+        Guarded([&] {
             added = AddPictureLayer(View(), ReadLayerPicture(file), QFileInfo(file).fileName(),
                                     centre, project_->Size());
-        } catch (...) {
-            ShowApplicationError(std::current_exception());
-        }
+        });
     }
     if (added)
         SelectLayer(added);
