@@ -317,12 +317,10 @@ void TfrmPref::ApplySettings()
 
 void TfrmPref::LoadAndApplySettings()
 {
-    try {
+    Guarded([this] {
         LoadSettings();
         ApplySettings();
-    } catch (...) {
-        ShowApplicationError(std::current_exception());
-    }
+    });
 }
 
 ProjectPreferences TfrmPref::EditorPreferences() const
