@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace orlanda::scene3d;
 
@@ -87,7 +88,8 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     button->setText(caption);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->setMinimumSize(52, 36);
+    // Wide enough for the caption where the fonts here are larger ("Translate").
+    button->setMinimumSize(std::max(52, button->fontMetrics().horizontalAdvance(caption) + 16), 36);
     return button;
 }
 

@@ -161,6 +161,15 @@ TEST_F(Form3dTest, ModeButtonsAreExclusiveAndFallBackToSelect)
     EXPECT_FALSE(form->Mouse().axisX);
 }
 
+TEST_F(Form3dTest, ModeButtonsShowTheirCaptionsWhole)
+{
+    for (int i = 28; i <= 38; ++i) {
+        QAbstractButton* button = find(QStringLiteral("AdvGlowButton%1").arg(i));
+        EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+            << button->text().toStdString();
+    }
+}
+
 TEST_F(Form3dTest, ClickPicksTheObjectShowsTheLookAndBuildsTheGrid)
 {
     QTest::mouseClick(scn(), Qt::LeftButton, Qt::NoModifier, centre());
