@@ -185,26 +185,26 @@ void SceneTreePanel::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target)
 
 void SceneTreePanel::MoveUp()
 {
-    // The node's neighbours decide; the swap is with the neighbour in the scene.
-    QTreeWidgetItem* node = tree_->currentItem();
-    SceneObject* object = objectOf(node);
-    if (!object || node == root_ || !node->parent() || node->parent()->indexOfChild(node) <= 0)
-        return;
-    const QString name = object->name();
-    object->exchangeWithSibling(-1);
-    RebuildSceneTree();
-    tree_->setCurrentItem(nodeOf(name));
+    moveNode(-1);
 }
 
 void SceneTreePanel::MoveDown()
 {
+    moveNode(1);
+}
+
+void SceneTreePanel::moveNode(int step)
+{
+    // The node's neighbours decide; the swap is with the neighbour in the scene.
     QTreeWidgetItem* node = tree_->currentItem();
     SceneObject* object = objectOf(node);
-    if (!object || node == root_ || !node->parent() ||
-        node->parent()->indexOfChild(node) >= node->parent()->childCount() - 1)
+    if (!object || node == root_ || !node->parent())
+        return;
+    const int to = node->parent()->indexOfChild(node) + step;
+    if (to < 0 || to >= node->parent()->childCount())
         return;
     const QString name = object->name();
-    object->exchangeWithSibling(1);
+    object->exchangeWithSibling(step);
     RebuildSceneTree();
     tree_->setCurrentItem(nodeOf(name));
 }

@@ -56,6 +56,7 @@ private:
     orlanda::scene3d::SceneObject* objectOf(const QTreeWidgetItem* node) const;
     void addBranch(QTreeWidgetItem* parent, orlanda::scene3d::SceneObject* object);
     void chooseNode(QTreeWidgetItem* node);
+    void moveNode(int step);
 
     orlanda::scene3d::SceneDocument& document_;
     SceneTreeWidget* tree_;
