@@ -129,7 +129,10 @@ void SceneViewer::mouseMoveEvent(QMouseEvent* event)
     syncViewport();
     emit statusText(
         mouse_.move(pointerOf(event->position().toPoint(), event->buttons(), event->modifiers())));
-    update();
+    // A hover only changes the status text; a frame costs tens of milliseconds on a software
+    // renderer.
+    if (event->buttons() != Qt::NoButton)
+        update();
 }
 
 void SceneViewer::mouseReleaseEvent(QMouseEvent* event)
