@@ -127,7 +127,7 @@ void NavigationBar::SetActivePanel(int index)
         emit ActivePanelChanged(index);
 }
 
-QSize NavigationBar::PanelsWidth(bool minimum) const
+int NavigationBar::PanelsWidth(bool minimum) const
 {
     int widest = 0;
     for (const NavigationPanel* panel : panels_) {
@@ -136,21 +136,21 @@ QSize NavigationBar::PanelsWidth(bool minimum) const
     }
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const QMargins m = contentsMargins() + layout()->contentsMargins();
-    return {widest + bar + m.left() + m.right(), 0};
+    return widest + bar + m.left() + m.right();
 }
 
 QSize NavigationBar::minimumSizeHint() const
 {
     // Header, buttons and a few lines of the active panel; the rest scrolls.
     const QSize frame = QFrame::minimumSizeHint();
-    return {std::max(frame.width(), PanelsWidth(true).width()),
+    return {std::max(frame.width(), PanelsWidth(true)),
             frame.height() + 3 * fontMetrics().height()};
 }
 
 QSize NavigationBar::sizeHint() const
 {
     const QSize frame = QFrame::sizeHint();
-    return {std::max(frame.width(), PanelsWidth(false).width()), frame.height()};
+    return {std::max(frame.width(), PanelsWidth(false)), frame.height()};
 }
 
 void NavigationBar::BuildPanelMenu()

@@ -66,7 +66,7 @@ signals:
     void ActivePanelChanged(int index);
 
 private:
-    QSize PanelsWidth(bool minimum) const;
+    int PanelsWidth(bool minimum) const;
 
     QLabel* header_;
     QStackedWidget* stack_;
