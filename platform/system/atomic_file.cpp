@@ -1,6 +1,7 @@
 #include "platform/system/atomic_file.h"
 
 #include "platform/system/file_names.h"
+#include "platform/system/regular_file.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -20,11 +21,6 @@
 namespace {
 
 using Stage = AtomicWriteFailure::Stage;
-
-QString notRegular()
-{
-    return QStringLiteral("It is not a regular file.");
-}
 
 #ifdef Q_OS_UNIX
 
@@ -98,7 +94,7 @@ std::optional<AtomicWriteFailure> replace(const QString& path, const QByteArray&
     // Renaming over a device, pipe, socket or folder would replace it with a plain file
     // (run as root, even /dev/null).
     if (exists && !S_ISREG(existing.st_mode))
-        return AtomicWriteFailure{Stage::Create, notRegular()};
+        return AtomicWriteFailure{Stage::Create, NotRegularFileReason()};
 
     // Beside the target, so the rename stays on one file system; hidden, and new each time.
     const QByteArray folder = folderOf(target);
@@ -145,7 +141,7 @@ std::optional<AtomicWriteFailure> replace(const QString& path, const QByteArray&
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return AtomicWriteFailure{Stage::Create, notRegular()};
+        return AtomicWriteFailure{Stage::Create, NotRegularFileReason()};
     QSaveFile file(path);
     // Never fall back to writing over the target in place.
     file.setDirectWriteFallback(false);

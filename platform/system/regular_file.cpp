@@ -23,11 +23,6 @@ FileReadResult failed(Kind kind, const QString& reason)
     return {{}, FileReadFailure{kind, reason}};
 }
 
-QString notRegular()
-{
-    return QStringLiteral("It is not a regular file.");
-}
-
 QString tooLarge(qint64 maxSize)
 {
     return QStringLiteral("It is larger than the %1 bytes accepted.").arg(maxSize);
@@ -53,6 +48,11 @@ private:
 
 } // namespace
 
+QString NotRegularFileReason()
+{
+    return QStringLiteral("It is not a regular file.");
+}
+
 FileReadResult ReadRegularFile(const QString& path, qint64 maxSize)
 {
 #ifdef Q_OS_UNIX
@@ -65,7 +65,7 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxSize)
     if (::fstat(fd.get(), &status) != 0)
         return failed(Kind::Open, qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
-        return failed(Kind::NotRegular, notRegular());
+        return failed(Kind::NotRegular, NotRegularFileReason());
     if (status.st_size > maxSize)
         return failed(Kind::TooLarge, tooLarge(maxSize));
     const int flags = ::fcntl(fd.get(), F_GETFL);
@@ -98,7 +98,7 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxSize)
     if (!file.open(QIODevice::ReadOnly))
         return failed(Kind::Open, file.errorString());
     if (file.isSequential() || !QFileInfo(path).isFile())
-        return failed(Kind::NotRegular, notRegular());
+        return failed(Kind::NotRegular, NotRegularFileReason());
     if (file.size() > maxSize)
         return failed(Kind::TooLarge, tooLarge(maxSize));
     QByteArray bytes = file.read(std::min(file.size(), maxSize) + 1);

@@ -25,3 +25,6 @@ struct FileReadResult {
 };
 
 FileReadResult ReadRegularFile(const QString& path, qint64 maxSize);
+
+// The reason given when a path names something other than a regular file.
+QString NotRegularFileReason();
