@@ -36,9 +36,7 @@ QImage ReadLayerPicture(const QString& fileName)
 {
     QImageReader reader(fileName);
     const QSize size = reader.size();
-    if (size.isValid() &&
-        (size.width() > kProjectLimits.maxSide || size.height() > kProjectLimits.maxSide ||
-         qint64(size.width()) * size.height() > kProjectLimits.maxPixels))
+    if (size.isValid() && !PictureSizeFits(size.width(), size.height()))
         throw PictureReadError(QStringLiteral("The picture \"%1\" is too large (%2 x %3 pixels).")
                                    .arg(fileName)
                                    .arg(size.width())

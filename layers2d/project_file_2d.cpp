@@ -137,8 +137,7 @@ void checkLimits(const ImageViewModel& view, const std::vector<TLayerX*>& layers
                                       &layer->Bitmap().image, &layer->alphaMapPicture}) {
             const qint64 width = picture->width();
             const qint64 height = picture->height();
-            if (width > kLimits.maxSide || height > kLimits.maxSide ||
-                width * height > kLimits.maxPixels)
+            if (!PictureSizeFits(width, height))
                 throw ProjectLimitError(
                     QStringLiteral("The layer \"%1\" holds a picture of %2 x %3 pixels; a "
                                    "project file can hold pictures of at most %4 pixels on a "

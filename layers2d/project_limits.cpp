@@ -18,12 +18,17 @@ int RoundedSide(double value)
     return int(std::clamp(std::nearbyint(value), -kMax, kMax));
 }
 
+bool PictureSizeFits(qint64 width, qint64 height, const ProjectLimits& limits)
+{
+    return width <= limits.maxSide && height <= limits.maxSide &&
+           width * height <= limits.maxPixels;
+}
+
 void CheckCanvasSize(int width, int height, const ProjectLimits& limits)
 {
     if (width < 1 || height < 1)
         throw ProjectLimitError(QStringLiteral("The canvas must be at least 1 by 1 pixel."));
-    if (width > limits.maxSide || height > limits.maxSide ||
-        qint64(width) * height > limits.maxPixels)
+    if (!PictureSizeFits(width, height, limits))
         throw ProjectLimitError(QStringLiteral("The canvas size %1 x %2 is too large: a canvas "
                                                "can have at most %3 pixels on a side and %4 "
                                                "pixels in all.")

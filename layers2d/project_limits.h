@@ -38,6 +38,9 @@ public:
 // the Enter rule has grown without bound is still reported as it was asked for.
 int RoundedSide(double value);
 
+// Whether a picture of this size is within the limits per side and in all.
+bool PictureSizeFits(qint64 width, qint64 height, const ProjectLimits& limits = kProjectLimits);
+
 // Throws ProjectLimitError unless width by height is a canvas a project may have: at least
 // 1 by 1 pixel, at most maxSide pixels on a side and maxPixels in all.
 void CheckCanvasSize(int width, int height, const ProjectLimits& limits = kProjectLimits);
