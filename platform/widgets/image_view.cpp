@@ -42,6 +42,11 @@ void ImageView::SetContent(ImageViewModel* content)
     else
         disconnect(&own_, nullptr, this, nullptr);
     content_ = content;
+    // The own model did not follow the zoom and scroll while another one was shown.
+    if (!content_) {
+        own_.SetScale(mapping_.scale);
+        own_.SetOffset(mapping_.offset);
+    }
     connect(&View(), &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
     ModelChanged();
 }

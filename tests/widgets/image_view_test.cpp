@@ -140,6 +140,19 @@ TEST_F(ImageViewTest, BufferIsRenderedAgainOnlyAfterAChange)
     EXPECT_EQ(shown.pixel(inside), qRgb(255, 0, 0));
 }
 
+TEST_F(ImageViewTest, OwnModelTakesTheZoomAndScrollBackFromAnotherContent)
+{
+    ImageViewModel other;
+    other.SetBitmap(view.View().Bitmap());
+    view.SetContent(&other);
+    view.SetScale(4.0);
+    const ViewMapping shown = view.Mapping();
+    ASSERT_EQ(shown.scale, 4.0);
+    view.SetContent(nullptr);
+    EXPECT_EQ(view.View().Scale(), shown.scale);
+    EXPECT_EQ(view.View().Offset(), shown.offset);
+}
+
 TEST(GridLayer, PitchDoublesBelowEightPixels)
 {
     const std::pair<double, double> cases[] = {{1.0, 8},   {0.25, 8},     {4.0, 8}, {8.36, 8.36},
