@@ -1,5 +1,7 @@
 #include "editor3d/property_grid.h"
 
+#include "editor3d/decimal_text.h"
+
 #include <QFont>
 #include <QMetaProperty>
 #include <QSignalBlocker>
@@ -11,17 +13,6 @@
 
 namespace {
 
-std::optional<double> readNumber(QString text)
-{
-    text = text.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // "x; y; z" into the components of a vector.
 std::optional<std::vector<float>> readComponents(const QString& text, int count)
 {
@@ -30,7 +21,7 @@ std::optional<std::vector<float>> readComponents(const QString& text, int count)
         return std::nullopt;
     std::vector<float> values;
     for (const QString& part : parts) {
-        const std::optional<double> v = readNumber(part);
+        const std::optional<double> v = ReadDecimalText(part);
         if (!v)
             return std::nullopt;
         values.push_back(float(*v));
@@ -58,14 +49,14 @@ std::optional<QVariant> readValue(const QMetaProperty& property, const QString& 
     }
     case QMetaType::Int:
     case QMetaType::LongLong: {
-        const std::optional<double> v = readNumber(text);
+        const std::optional<double> v = ReadDecimalText(text);
         if (!v || *v != std::trunc(*v) || std::abs(*v) > 2147483647.0)
             return std::nullopt;
         return QVariant(int(*v));
     }
     case QMetaType::Float:
     case QMetaType::Double: {
-        const std::optional<double> v = readNumber(text);
+        const std::optional<double> v = ReadDecimalText(text);
         if (!v)
             return std::nullopt;
         return QVariant(float(*v));

@@ -1,6 +1,7 @@
 #include "editor3d/transform_panel.h"
 
 #include "editor3d/collapsible_panel.h"
+#include "editor3d/decimal_text.h"
 #include "platform/scene3d/scene_document.h"
 
 #include <QDoubleValidator>
@@ -30,14 +31,10 @@ QString numberText(float value)
     return QString::number(double(value), 'f', 2);
 }
 
-// "." or "," as decimal separator; anything unreadable is 0.
+// Anything unreadable is 0.
 float fieldValue(const QLineEdit* edit)
 {
-    QString text = edit->text().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? float(value) : 0.0f;
+    return float(ReadDecimalText(edit->text()).value_or(0.0));
 }
 
 } // namespace
