@@ -4,6 +4,7 @@
 #include "projects/project_window.h"
 #include "projects/theme_colors.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -21,6 +22,10 @@ public:
     virtual ProjectWindow*
     AddProjectPage(ProjectKind kind, QSize canvasSize,
                    const std::function<void(ProjectWindow&)>& beforeShow) = 0;
+    // The project of the active page, and every open project in page order (none without
+    // a studio around the window).
+    virtual ProjectWindow* ActiveProject() const { return nullptr; }
+    virtual QList<ProjectWindow*> Projects() const { return {}; }
     virtual void ShowStatusText(const QString& text) = 0;
     virtual ThemeColors CurrentThemeColors() const = 0;
     virtual ProjectPreferences Preferences() const = 0;

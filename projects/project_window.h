@@ -3,6 +3,7 @@
 #include "projects/project_preferences.h"
 #include "projects/theme_colors.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,17 @@ public:
     // The Delete and Ctrl+D hot keys of the main window.
     virtual void DeleteCommand() {}
     virtual void DuplicateCommand() {}
+
+    // Puts a picture into the project as a new bitmap layer named `name`, with the alpha
+    // map (white opaque, black transparent; a null image for none). Kinds that hold no
+    // layers refuse with false, changing nothing. Used by the windows that send pictures
+    // (icon import, Easy 2D, 3D render) without knowing the 2D window.
+    virtual bool AddBitmapLayer(const QImage& picture, const QImage& alphaMap,
+                                const QString& name)
+    {
+        (void)picture, (void)alphaMap, (void)name;
+        return false;
+    }
 
     // The colour theme changed (rulers, 3D styling).
     virtual void RefreshTheme(const ThemeColors&) {}

@@ -25,6 +25,16 @@ MainWindowProjectHost::AddProjectPage(ProjectKind kind, QSize canvasSize,
     return main_ ? main_->AddProjectPage(kind, canvasSize, beforeShow) : nullptr;
 }
 
+ProjectWindow* MainWindowProjectHost::ActiveProject() const
+{
+    return main_ ? main_->ActiveProject() : nullptr;
+}
+
+QList<ProjectWindow*> MainWindowProjectHost::Projects() const
+{
+    return main_ ? main_->projectWindows() : QList<ProjectWindow*>{};
+}
+
 void MainWindowProjectHost::ShowStatusText(const QString& text)
 {
     if (main_)

@@ -20,6 +20,8 @@ public:
 
     ProjectWindow* AddProjectPage(ProjectKind kind, QSize canvasSize,
                                   const std::function<void(ProjectWindow&)>& beforeShow) override;
+    ProjectWindow* ActiveProject() const override;
+    QList<ProjectWindow*> Projects() const override;
     void ShowStatusText(const QString& text) override;
     ThemeColors CurrentThemeColors() const override;
     ProjectPreferences Preferences() const override;
