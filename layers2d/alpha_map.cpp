@@ -84,3 +84,24 @@ QImage RenderAlphaMap(const QImage& picture, Project2D& project)
     return RenderAlphaMap(picture, o.transparentColor, o.includeBackground,
                           o.includeObjectTransparency, project.Content(), o.onlyTransparentColor);
 }
+
+void AlphaFromGreyMap(QImage& picture, const QImage& greyMap)
+{
+    if (picture.format() != QImage::Format_ARGB32)
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage map = greyMap.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* grey =
+            y < map.height() ? reinterpret_cast<const QRgb*>(map.constScanLine(y)) : nullptr;
+        for (int x = 0; x < picture.width(); ++x) {
+            int v = 255;
+            if (grey && x < map.width()) {
+                v = (qRed(grey[x]) + qGreen(grey[x]) + qBlue(grey[x])) / 3;
+                if (v > 252)
+                    v = 255;
+            }
+            line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(v) << 24);
+        }
+    }
+}

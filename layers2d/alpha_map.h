@@ -28,3 +28,9 @@ QImage RenderAlphaMap(const QImage& picture, Project2D& project);
 
 // Black where the colour is `key` (red, green and blue compared), opaque white elsewhere.
 QImage ColourKeyMask(const QImage& source, QRgb key);
+
+// Gives every pixel of `picture` (made Format_ARGB32) the alpha of the grey map's pixel at
+// the same place: (red + green + blue) / 3, where 253 and 254 count as 255 so that a map
+// saved with a little noise in its white still means opaque. The colour bytes stay as they
+// are; places outside the map read as white.
+void AlphaFromGreyMap(QImage& picture, const QImage& greyMap);

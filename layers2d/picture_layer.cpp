@@ -3,7 +3,9 @@
 #include "layers2d/layer.h"
 #include "layers2d/project_limits.h"
 
-#include <QImageReader>
+#include "platform/system/regular_file.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 TLayerX* AddPictureLayer(ImageViewModel& view, const QImage& picture, const QString& name,
@@ -32,18 +34,20 @@ TLayerX* AddPictureLayer(ImageViewModel& view, const QImage& picture, const QStr
     return layer;
 }
 
-QImage ReadLayerPicture(const QString& fileName)
+QImage ReadLayerPicture(const QString& fileName, const PictureBounds& bounds)
 {
-    QImageReader reader(fileName);
-    const QSize size = reader.size();
-    if (size.isValid() && !PictureSizeFits(size.width(), size.height()))
-        throw PictureReadError(QStringLiteral("The picture \"%1\" is too large (%2 x %3 pixels).")
-                                   .arg(fileName)
-                                   .arg(size.width())
-                                   .arg(size.height()));
-    QImage image = reader.read();
-    if (image.isNull())
+    const PictureBounds limits{std::min(bounds.maxSide, kProjectLimits.maxSide),
+                               std::min(bounds.maxPixels, kProjectLimits.maxPixels)};
+    const FileReadResult read = ReadRegularFile(fileName, kMaxPictureFileBytes);
+    if (read.failure) {
+        if (read.failure->kind == FileReadFailure::Kind::TooLarge)
+            throw PictureReadError(
+                QStringLiteral("The picture \"%1\" is too large: a picture file can have at "
+                               "most %2 MiB.")
+                    .arg(fileName)
+                    .arg(kMaxPictureFileBytes >> 20));
         throw PictureReadError(QStringLiteral("Cannot read the picture \"%1\": %2")
-                                   .arg(fileName, reader.errorString()));
-    return image;
+                                   .arg(fileName, read.failure->reason));
+    }
+    return DecodePicture(read.bytes, fileName, limits);
 }

@@ -8,6 +8,7 @@
 //                                    QPointF(16, 16), project.Size());
 
 #include "platform/base/orlanda_error.h"
+#include "platform/imaging/picture_reader.h"
 
 #include <QImage>
 #include <QPointF>
@@ -25,13 +26,8 @@ class TLayerX;
 TLayerX* AddPictureLayer(ImageViewModel& view, const QImage& picture, const QString& name,
                          QPointF centre, QSize projectSize);
 
-// A picture file that cannot become a layer; the text is the user's.
-class PictureReadError : public OrlandaError {
-public:
-    using OrlandaError::OrlandaError;
-};
-
-// Reads a picture file for a new layer; its size is checked against the project's limits for
-// a layer's picture before the picture is decoded. Throws PictureReadError naming the file when it
-// cannot be read.
-QImage ReadLayerPicture(const QString& fileName);
+// Reads a picture file for a new layer, a picture brush or a texture, in any format
+// DecodePicture reads; its size is checked against `bounds` (by default the project's limits
+// for a layer's picture) before the picture is decoded. Throws PictureReadError naming the
+// file when it cannot be read.
+QImage ReadLayerPicture(const QString& fileName, const PictureBounds& bounds = {});

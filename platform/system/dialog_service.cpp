@@ -38,6 +38,7 @@ QStringList qtFilterList(const QString& filter)
     QStringList result;
     const QStringList parts = filter.split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        result << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+        // Qt separates patterns by spaces, the filter texts by semicolons.
+        result << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
     return result;
 }

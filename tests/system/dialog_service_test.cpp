@@ -107,6 +107,8 @@ TEST(DialogService, FilterTextsBecomeQtFilters)
     EXPECT_EQ(qtFilterList(QStringLiteral("Orlanda 2D Project|*.o2d|Orlanda 3D Project|*.o3d")),
               (QStringList{"Orlanda 2D Project (*.o2d)", "Orlanda 3D Project (*.o3d)"}));
     EXPECT_EQ(qtFilterList(QStringLiteral("BMP (*.BMP)|*.BMP")), QStringList{"BMP (*.BMP) (*.BMP)"});
+    EXPECT_EQ(qtFilterList(QStringLiteral("All (*.a;*.b)|*.a;*.b")),
+              QStringList{"All (*.a;*.b) (*.a *.b)"});
     EXPECT_TRUE(qtFilterList(QString()).isEmpty());
     EXPECT_TRUE(qtFilterList(QStringLiteral("dangling")).isEmpty());
 }
