@@ -1,11 +1,14 @@
 #include "platform/imaging/picture_writer.h"
 
+#include "platform/imaging/bmp_codec.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 
 #include <Magick++.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -97,4 +100,30 @@ QByteArray EncodePicture(const QImage& picture, const QByteArray& format)
                 .arg(WritablePictureTypesText(), QString::fromLatin1(format.toUpper())));
     return type->byGraphicsMagick ? encodeWithGraphicsMagick(picture, format)
                                   : encodeWithQt(picture, format);
+}
+
+QByteArray EncodeSavedPicture(const QImage& picture, const QString& saveFormat)
+{
+    if (picture.isNull())
+        throw PictureWriteError(QStringLiteral("There is no picture to save."));
+    if (saveFormat == QLatin1String("BMP"))
+        return encodeBmp32(picture.convertToFormat(QImage::Format_ARGB32));
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    if (saveFormat == QLatin1String("JPEG"))
+        return EncodePicture(opaque, "jpg");
+    if (saveFormat == QLatin1String("GIF"))
+        return EncodePicture(opaque, "gif");
+    if (saveFormat == QLatin1String("TGA"))
+        return EncodePicture(opaque, "tga");
+    throw PictureWriteError(
+        QStringLiteral("Pictures are saved as BMP, GIF, JPEG or TGA, not as %1.").arg(saveFormat));
+}
+
+QString SavedPictureFileName(const QString& typed, const QString& saveFormat)
+{
+    const QString wanted = QLatin1Char('.') + saveFormat;
+    const qsizetype slash = std::max(typed.lastIndexOf('/'), typed.lastIndexOf('\\'));
+    const qsizetype dot = typed.lastIndexOf('.');
+    const QString extension = dot > slash ? typed.mid(dot) : QString();
+    return extension == wanted ? typed : typed + wanted;
 }

@@ -27,3 +27,14 @@ QString WritablePictureTypesText();
 
 // The file's bytes; throws PictureWriteError.
 QByteArray EncodePicture(const QImage& picture, const QByteArray& format);
+
+// The picture save window's formats: "BMP" (32 bits with alpha, our codec), "JPEG" (Qt's
+// encoder at its default quality), "GIF" (at most 256 colours) and "TGA" (24 bits); the last
+// two through GraphicsMagick. Pictures are flattened onto their colours for the three
+// formats without alpha. Throws PictureWriteError for another format or a failed encoding.
+QByteArray EncodeSavedPicture(const QImage& picture, const QString& saveFormat);
+
+// The file name the save window writes for a typed name: unless its extension, with the dot
+// and letter case as typed, is exactly "." and the format, "." and the format are appended
+// ("pic" and "pic.jpeg" become "pic.JPEG" and "pic.jpeg.JPEG"; "pic.JPEG" stays).
+QString SavedPictureFileName(const QString& typed, const QString& saveFormat);

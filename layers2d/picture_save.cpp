@@ -1,0 +1,15 @@
+#include "layers2d/picture_save.h"
+
+#include "platform/system/atomic_file.h"
+
+void SavePictureFile(const QString& fileName, const QImage& picture, const QString& saveFormat)
+{
+    const QByteArray bytes = EncodeSavedPicture(picture, saveFormat);
+    const auto failure = ReplaceFileAtomically(fileName, bytes);
+    if (!failure)
+        return;
+    const QString text = failure->stage == AtomicWriteFailure::Stage::Create
+                             ? QStringLiteral("Cannot create file \"%1\". %2")
+                             : QStringLiteral("Cannot write file \"%1\". %2");
+    throw PictureWriteError(text.arg(fileName, failure->reason));
+}
