@@ -1,9 +1,21 @@
 #pragma once
 // Where the 3D kind meets the shell: the 3D entry of the main window's project-kind
-// registry, so "3D Project" opens a Tform3d page.
+// registry (creation, extension ".o3d", filter, reading and writing) and the opener of
+// ".o3d" files, which may load a scene into the active 3D project.
+
+#include <QString>
 
 class TForm1;
+class Tform3d;
 
-// Registers the 3D kind: creation of new projects. Its extension, filter, reading and
-// writing come with the 3D project file.
+// Registers the 3D kind and its opener with the File commands.
 void Register3DProjectKind(TForm1& mainWindow);
+
+// Opens a 3D project file: the whole file is read and checked first, so a damaged one
+// touches no project. Then, with a 3D project active, "Load scene into active 3D Project ?"
+// chooses between that project (Yes) and a new one (No); otherwise a new 3D project takes
+// the scene. The page takes the file's name and the status text tells what was loaded.
+void Open3DProjectFile(TForm1& mainWindow, const QString& fileName);
+
+// Writes the window's project to the file (".o3d" appended when missing).
+void Save3DProjectFile(Tform3d& window, const QString& fileName);

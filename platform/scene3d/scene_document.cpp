@@ -239,6 +239,27 @@ void SceneDocument::BuildFixedScene()
     m_camera = camera;
 }
 
+void SceneDocument::ReplaceScene(Scene& loaded)
+{
+    m_selection.clear();
+    m_primary = nullptr;
+    m_scene->clear();
+    SceneObject* from = loaded.root();
+    while (from->childCount() > 0)
+        m_scene->root()->appendChild(from->takeChild(from->child(0)));
+    const auto find = [this](const char* name) {
+        return m_scene->FindObjectByName(QLatin1String(name));
+    };
+    m_grid = qobject_cast<XYZGrid*>(find("GLXYZGrid1"));
+    m_boldLines[0] = qobject_cast<Lines*>(find("GLLines1"));
+    m_boldLines[1] = qobject_cast<Lines*>(find("GLLines2"));
+    m_internalObjects = find("InternalObjects");
+    m_axes = find("Internal_Axes__");
+    m_scnObjects = find("ScnObjects");
+    m_target = find("GLDummyCube1");
+    m_camera = qobject_cast<Camera*>(find("GLCamera1"));
+}
+
 void SceneDocument::ApplyColors(const SceneColors& colors)
 {
     if (m_grid)

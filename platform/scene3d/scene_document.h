@@ -67,12 +67,19 @@ public:
     Scene& scene() { return *m_scene; }
     const Scene& scene() const { return *m_scene; }
     MaterialLibrary& library() { return *m_library; }
+    const MaterialLibrary& library() const { return *m_library; }
     Camera* camera() const;
     SceneObject* scnObjects() const;
     SceneObject* cameraTarget() const;
     SceneObject* grid() const; // GLXYZGrid1
     SceneObject* axes() const; // Internal_Axes__
+    SceneObject* internalObjects() const { return m_internalObjects; }
     SceneObject* FindObjectByName(const QString& name) const;
+
+    // Takes every top-level object of `loaded` (left empty) in place of the scene's own, and
+    // the handles to the fixed objects become the loaded objects of their names; the
+    // selection set empties. The caller has checked that those objects are all there.
+    void ReplaceScene(Scene& loaded);
 
     // Grid and bold-line colours and the selection shader's colours.
     void ApplyColors(const SceneColors& colors);
