@@ -4,6 +4,7 @@
 #include "editor3d/property_grid.h"
 #include "editor3d/scene_tree_panel.h"
 #include "editor3d/scene_viewer.h"
+#include "editor3d/shape_editor.h"
 #include "editor3d/transform_panel.h"
 #include "editor3d/viewport_mouse.h"
 #include "platform/scene3d/extruded_text.h"
@@ -214,8 +215,15 @@ QWidget* Tform3d::buildCreatePage()
         } else if (QLatin1String(spec.name) == QLatin1String("AdvGlowButton15")) {
             connect(button, &QToolButton::clicked, this, &Tform3d::askForMeshFile);
         } else {
-            // The shape editor is not part of this window yet.
-            button->setEnabled(false);
+            const int mode = QLatin1String(spec.name) == QLatin1String("AdvGlowButton7")
+                                 ? ShapeEditorModel::kNewExtrusion
+                             : QLatin1String(spec.name) == QLatin1String("AdvGlowButton14")
+                                 ? ShapeEditorModel::kNewPipe
+                                 : ShapeEditorModel::kNewRevolution;
+            connect(button, &QToolButton::clicked, this, [mode] {
+                if (TfrmExtrusion* editor = TfrmExtrusion::Shared())
+                    editor->OpenForNewSolid(mode);
+            });
         }
     }
     objects->body()->addLayout(grid);
@@ -269,7 +277,10 @@ QWidget* Tform3d::buildEditPage()
         SceneObject* primary = document_->Primary();
         if (!primary || SceneDocument::IsLightCarrier(primary))
             return;
-        if (auto* text = qobject_cast<ExtrudedText*>(primary)) {
+        if (ShapeEditorModel::EditModeOf(primary)) {
+            if (TfrmExtrusion* editor = TfrmExtrusion::Shared())
+                editor->OpenOnObject(primary);
+        } else if (auto* text = qobject_cast<ExtrudedText*>(primary)) {
             if (std::optional<QFont> font = dialogs().chooseFont(text->font()))
                 text->setFont(*font);
         }

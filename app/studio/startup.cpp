@@ -1,8 +1,10 @@
 #include "app/studio/startup.h"
 
 #include "app/studio/export_hand_over.h"
+#include "app/studio/main_window_project_host.h"
 #include "app/studio/project_kind_2d.h"
 #include "app/studio/project_kind_3d.h"
+#include "editor3d/shape_editor.h"
 #include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
 #include "shell/instance_channel.h"
@@ -22,6 +24,11 @@ void createPreferences(TForm1& mainWindow)
     auto* preferences = new TfrmPref(mainWindow, &mainWindow);
     mainWindow.setPreferences(preferences);
     preferences->LoadAndApplySettings();
+}
+
+void createShapeEditor(TForm1& mainWindow)
+{
+    new TfrmExtrusion(MainWindowProjectHost::Of(mainWindow), &mainWindow);
 }
 
 void createAbout(TForm1& mainWindow)
@@ -53,6 +60,7 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
     static const std::vector<SharedDialogCreator> creators = {
         createPreferences,
         [](TForm1& mainWindow) { CreateNewProjectDialog(mainWindow); },
+        createShapeEditor,
         [](TForm1& mainWindow) { CreateExportDialog(mainWindow); },
         createAbout,
     };

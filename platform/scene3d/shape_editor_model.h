@@ -12,6 +12,7 @@
 //   editor.StructurePress({{120, 80}, true}, viewSize); // a point where the ground is hit
 //   editor.ApplyShape(&document);                       // "Extrusion4" under ScnObjects
 
+#include "platform/scene3d/scene_object.h"
 #include "platform/scene3d/shape_profile.h"
 
 #include <QPoint>
@@ -33,7 +34,6 @@ class PipeSolid;
 class RevolutionSolid;
 class Scene;
 class SceneDocument;
-class SceneObject;
 
 struct ProfilePointer {
     QPoint position; // viewer pixels, origin at the top left

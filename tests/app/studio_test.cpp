@@ -1,5 +1,6 @@
 // The executables and the start-up sequence.
 #include "app/studio/startup.h"
+#include "editor3d/shape_editor.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
 #include "export/export_dialog.h"
@@ -52,13 +53,19 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 4u);
-    // The export dialog comes after the new-project dialog and before the about box.
+    EXPECT_EQ(SharedDialogCreators().size(), 5u);
+    // The shape editor and then the export dialog come after the new-project dialog and
+    // before the about box.
     auto* exportDialog = window->findChild<TfrmExport*>();
     ASSERT_NE(exportDialog, nullptr);
     EXPECT_FALSE(exportDialog->isVisible());
+    auto* shapeEditor = window->findChild<TfrmExtrusion*>();
+    ASSERT_NE(shapeEditor, nullptr);
+    EXPECT_EQ(TfrmExtrusion::Shared(), shapeEditor);
+    EXPECT_FALSE(shapeEditor->isVisible());
     const QObjectList children = window->children();
-    EXPECT_GT(children.indexOf(exportDialog), children.indexOf(window->findChild<TForm2*>()));
+    EXPECT_GT(children.indexOf(shapeEditor), children.indexOf(window->findChild<TForm2*>()));
+    EXPECT_GT(children.indexOf(exportDialog), children.indexOf(shapeEditor));
     EXPECT_LT(children.indexOf(exportDialog), children.indexOf(window->findChild<TFrmAbout*>()));
     EXPECT_TRUE(dialogs.shown().empty());
 
