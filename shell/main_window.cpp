@@ -5,7 +5,7 @@
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
-#include "shell/name_dialog.h"
+#include "platform/widgets/name_dialog.h"
 #include "shell/recent_projects.h"
 #include "shell/taskbar_placement.h"
 

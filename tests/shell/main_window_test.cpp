@@ -5,7 +5,7 @@
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
 #include "shell/main_window.h"
-#include "shell/name_dialog.h"
+#include "platform/widgets/name_dialog.h"
 #include "tests/shell/test_project_window.h"
 #include "tests/support/temp_config.h"
 
