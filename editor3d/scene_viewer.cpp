@@ -38,12 +38,15 @@ SceneViewer::SceneViewer(SceneDocument& document, ViewportMouse& mouse, QWidget*
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(24);
-    format.setSamples(4);
+    // Multisampling is the renderer's (SceneRenderer::renderInto), so that it can be left
+    // out while dragging and changed at any time.
+    format.setSamples(0);
     setFormat(format);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 64);
-    mouse_.repaint = [this] { repaint(); };
+    // One frame per event-loop turn however many moves ask for one.
+    mouse_.repaint = [this] { update(); };
     connect(&document_.scene(), &Scene::objectChanged, this, [this] { update(); });
     connect(&document_.scene(), &Scene::structureChanged, this, [this] { update(); });
     connect(&document_.library(), &MaterialLibrary::changed, this, [this] { update(); });
@@ -63,6 +66,37 @@ SceneViewer::~SceneViewer()
 void SceneViewer::setBackground(const QColor& color)
 {
     background_ = color;
+    update();
+}
+
+void SceneViewer::setAntialiasing(int samples)
+{
+    samples_ = std::max(samples, 0);
+    update();
+}
+
+int SceneViewer::frameSamples() const
+{
+    return dragging_ ? 0 : samples_;
+}
+
+void SceneViewer::RefreshTextures()
+{
+    const Camera* camera = document_.camera();
+    if (camera && context() && isValid()) {
+        makeCurrent();
+        const QSize size(320, 240);
+        RenderSettings settings;
+        settings.background = background_;
+        settings.faceCulling = faceCulling_;
+        try {
+            renderer_->renderToImage(buildRenderList(document_.scene(), *camera, size), size,
+                                     settings);
+        } catch (const std::exception& e) {
+            lastError_ = QString::fromUtf8(e.what());
+        }
+        doneCurrent();
+    }
     update();
 }
 
@@ -98,17 +132,24 @@ void SceneViewer::paintGL()
     RenderSettings settings;
     settings.background = background_;
     settings.faceCulling = faceCulling_;
-    settings.overlay = [this, ratio](QPainter& painter, const QSize&) {
-        const QRect band = mouse_.takeRubberBandForOverlay();
-        if (band.isNull())
-            return;
-        painter.scale(ratio, ratio);
-        painter.setPen(QPen(QColor(0, 0, 128), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(band);
-    };
+    settings.samples = frameSamples();
+    // Only while a rubber band is dragged: the overlay costs a picture of the whole view
+    // painted and uploaded every frame.
+    if (mouse_.rubberBandActive()) {
+        settings.overlay = [this, ratio](QPainter& painter, const QSize&) {
+            const QRect band = mouse_.takeRubberBandForOverlay();
+            if (band.isNull())
+                return;
+            painter.scale(ratio, ratio);
+            painter.setPen(QPen(QColor(0, 0, 128), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(band);
+        };
+    }
     try {
-        renderer_->render(buildRenderList(document_.scene(), *camera, pixels), pixels, settings);
+        renderer_->renderInto(defaultFramebufferObject(),
+                              buildRenderList(document_.scene(), *camera, pixels), pixels,
+                              settings);
         lastError_.clear();
         ++frames_;
     } catch (const std::exception& e) {
@@ -120,6 +161,7 @@ void SceneViewer::mousePressEvent(QMouseEvent* event)
 {
     syncViewport();
     pressPosition_ = event->position().toPoint();
+    dragging_ = true;
     mouse_.press(pointerOf(pressPosition_, event->buttons(), event->modifiers()));
     update();
 }
@@ -138,6 +180,7 @@ void SceneViewer::mouseMoveEvent(QMouseEvent* event)
 void SceneViewer::mouseReleaseEvent(QMouseEvent* event)
 {
     mouse_.release(pointerOf(event->position().toPoint(), event->buttons(), event->modifiers()));
+    dragging_ = event->buttons() != Qt::NoButton;
     update();
     if (rect().contains(event->position().toPoint()))
         emit clicked();

@@ -26,6 +26,15 @@ public:
     void setBackground(const QColor& color);
     bool faceCulling() const { return faceCulling_; }
     void setFaceCulling(bool on);
+    // Samples of the multisampled frames (0: none); 4 at start.
+    int antialiasing() const { return samples_; }
+    void setAntialiasing(int samples);
+    // Samples the next frame is drawn with: none while a mouse button is held, so that
+    // drags stay quick; the frame after the release is multisampled again.
+    int frameSamples() const;
+    // Draws the scene once off-screen at 320 x 240 and throws the picture away, so that the
+    // drawing context loads the textures again; then repaints.
+    void RefreshTextures();
     // The error of the last frame that failed (no OpenGL 3.3), empty when it drew.
     QString lastError() const { return lastError_; }
     int framesDrawn() const { return frames_; }
@@ -55,4 +64,6 @@ private:
     QString lastError_;
     int frames_ = 0;
     QPoint pressPosition_;
+    int samples_ = 4;
+    bool dragging_ = false;
 };

@@ -1,5 +1,8 @@
-// The 3D viewer with fifty primitives: one frame at 1024 x 768, one rubber-band pick over the
-// whole view, one step of a Move drag (with and without the repaint it causes).
+// The 3D viewer with fifty primitives: one frame at 1024 x 768 (multisampled 4x as when idle,
+// and without, as while a button is held), one rubber-band pick over the whole view, one step
+// of a Move drag and of an Orbit drag through the viewer's mouse events (with and without
+// the repaint it causes). Run under xvfb-run with QT_QPA_PLATFORM=xcb; the process CPU time
+// counts the software renderer's threads too.
 #include "bench/support/sample_scenes.h"
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTest>
 
@@ -55,11 +59,12 @@ void viewerFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL context for a QOpenGLWidget");
         return;
     }
+    window.form.Scn()->setAntialiasing(int(state.range(0)));
     window.form.Scn()->grabFramebuffer(); // compiles the shaders
     for (auto _ : state)
         benchmark::DoNotOptimize(window.form.Scn()->grabFramebuffer());
 }
-BENCHMARK(viewerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(viewerFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void rubberBandPick(benchmark::State& state)
 {
@@ -74,34 +79,54 @@ void rubberBandPick(benchmark::State& state)
 }
 BENCHMARK(rubberBandPick)->Unit(benchmark::kMillisecond);
 
-void moveDragStep(benchmark::State& state)
+void sendMouse(QWidget* viewer, QEvent::Type type, QPoint position)
+{
+    QMouseEvent event(type, QPointF(position), viewer->mapToGlobal(QPointF(position)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewer, &event);
+}
+
+// A drag in the given mode through the viewer, as the mouse would make it; each step is one
+// pointer move and, with repaint, the frame it asks for.
+void dragStep(benchmark::State& state, ViewportMouse::Mode mode)
 {
     const bool repaint = state.range(0) != 0;
     FiftyObjectWindow window;
-    if (repaint && !window.ok) {
+    if (!window.ok) {
         state.SkipWithError("no OpenGL context for a QOpenGLWidget");
         return;
     }
     SceneDocument& doc = window.form.Document();
     ViewportMouse& mouse = window.form.Mouse();
-    mouse.viewport = QSize(1024, 768);
-    mouse.mode = ViewportMouse::Mode::Move;
+    mouse.mode = mode;
     SceneObject* moved = doc.FindObjectByName("Object0");
     doc.ReplaceSelection(moved);
     doc.SetPrimary(moved);
-    ViewportPointer pointer;
-    pointer.left = true;
-    pointer.position = {512, 384};
-    mouse.press(pointer);
+    QWidget* viewer = window.form.Scn();
+    window.form.Scn()->grabFramebuffer(); // compiles the shaders
+    sendMouse(viewer, QEvent::MouseButtonPress, {512, 384});
     int step = 0;
     for (auto _ : state) {
-        pointer.position = {512 + (step % 40) - 20, 384 + (step % 30) - 15};
+        sendMouse(viewer, QEvent::MouseMove, {512 + (step % 40) - 20, 384 + (step % 30) - 15});
         ++step;
-        mouse.move(pointer);
         if (repaint)
             window.form.Scn()->grabFramebuffer();
     }
+    sendMouse(viewer, QEvent::MouseButtonRelease, {512, 384});
 }
-BENCHMARK(moveDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void moveDragStep(benchmark::State& state)
+{
+    dragStep(state, ViewportMouse::Mode::Move);
+}
+BENCHMARK(moveDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void orbitDragStep(benchmark::State& state)
+{
+    dragStep(state, ViewportMouse::Mode::Orbit);
+}
+BENCHMARK(orbitDragStep)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -55,7 +55,8 @@ protected:
     {
         try {
             const qreal ratio = devicePixelRatioF();
-            renderer.render(list, QSize(int(width() * ratio), int(height() * ratio)), settings);
+            renderer.renderInto(defaultFramebufferObject(), list,
+                QSize(int(width() * ratio), int(height() * ratio)), settings);
             ++frames;
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
@@ -97,6 +98,29 @@ TEST_F(ViewerContextTest, OverlayAppearsOverTheWidgetFrame)
     const QImage frame = viewer->grabFramebuffer();
     EXPECT_EQ(frame.pixel(10, 1) & 0xffffff, 0x000080u);
     EXPECT_EQ(frame.pixel(10, 10) & 0xffffff, 0x646464u);
+}
+
+TEST_F(ViewerContextTest, SamplesAskedForSmoothTheEdgesOfTheWidgetFrame)
+{
+    viewer->list.items[0].model.rotate(30, 0, 0, 1);
+    auto mixedPixels = [&] {
+        const QImage frame = viewer->grabFramebuffer();
+        int mixed = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb p = frame.pixel(x, y) & 0xffffff;
+                mixed += p != 0xff0000u && p != 0x646464u;
+            }
+        }
+        return mixed;
+    };
+    EXPECT_EQ(mixedPixels(), 0);
+    viewer->settings.samples = 4;
+    EXPECT_GT(mixedPixels(), 20);
+    EXPECT_TRUE(viewer->error.isEmpty()) << viewer->error.toStdString();
+    // Switching back needs no new surface.
+    viewer->settings.samples = 0;
+    EXPECT_EQ(mixedPixels(), 0);
 }
 
 TEST_F(ViewerContextTest, OffscreenRenderInTheViewerContextKeepsItsFramebuffer)

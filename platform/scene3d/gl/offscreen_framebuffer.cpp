@@ -104,6 +104,25 @@ QImage OffscreenFramebuffer::read()
     return image;
 }
 
+void OffscreenFramebuffer::copyInto(GLuint target)
+{
+    GLuint source = m_drawFramebuffer;
+    const int w = m_size.width();
+    const int h = m_size.height();
+    if (m_samples > 1) {
+        // Resolved here first: a window's framebuffer may differ in format, which a
+        // multisampled blit does not allow.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffer);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = m_resolveFramebuffer;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 void OffscreenFramebuffer::release()
 {
     const GLuint framebuffers[] = {m_drawFramebuffer, m_resolveFramebuffer};

@@ -20,6 +20,9 @@ public:
     void bind(const QSize& size, int samples);
     // Resolves the samples and reads the colours back, top row first, alpha forced opaque.
     QImage read();
+    // Resolves the samples and copies the colours into another framebuffer of the same size
+    // (a window's), which is left bound.
+    void copyInto(GLuint target);
     void release();
     int samples() const { return m_samples; }
 

@@ -106,6 +106,28 @@ void SceneRenderer::render(const RenderList& list, const QSize& pixelSize,
     m_gl->sweep();
 }
 
+void SceneRenderer::renderInto(unsigned target, const RenderList& list, const QSize& pixelSize,
+    const RenderSettings& settings)
+{
+    if (pixelSize.isEmpty())
+        return;
+    const bool fits = pixelSize.width() <= kMaxRenderSize && pixelSize.height() <= kMaxRenderSize;
+    if (settings.samples <= 1 || !fits) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        render(list, pixelSize, settings);
+        return;
+    }
+    prepareContext();
+    try {
+        m_gl->viewFramebuffer.bind(pixelSize, settings.samples);
+        render(list, pixelSize, settings);
+        m_gl->viewFramebuffer.copyInto(GLuint(target));
+    } catch (...) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        throw;
+    }
+}
+
 QImage SceneRenderer::renderToImage(const RenderList& list, const QSize& size,
     const RenderSettings& settings)
 {
@@ -199,6 +221,7 @@ void SceneRenderer::Gl::release()
         glDeleteTextures(1, &overlayTexture);
     overlayTexture = 0;
     framebuffer.release();
+    viewFramebuffer.release();
     for (auto& [key, entry] : meshes)
         entry->mesh.release();
     meshes.clear();

@@ -37,6 +37,12 @@ public:
     // when the current context is older than OpenGL 3.3 or there is none.
     void render(const RenderList& list, const QSize& pixelSize, const RenderSettings& settings);
 
+    // Draws the frame into the framebuffer target (a window's), multisampled when the
+    // settings ask for samples: then through a multisampled buffer kept for the purpose,
+    // resolved into target. Throws as render() does.
+    void renderInto(unsigned target, const RenderList& list, const QSize& pixelSize,
+                    const RenderSettings& settings);
+
     // Renders into a framebuffer object of the given size (multisampled when the settings
     // ask for it) and reads it back as an opaque QImage (Format_RGB32). The caller's
     // framebuffer binding and viewport are put back. Throws RenderSizeError for a size

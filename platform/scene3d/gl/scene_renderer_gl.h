@@ -23,6 +23,7 @@ struct SceneRenderer::Gl {
     GLuint emptyVertexArray = 0;
     GLuint overlayTexture = 0;
     OffscreenFramebuffer framebuffer;
+    OffscreenFramebuffer viewFramebuffer; // a viewer's multisampled frames
 
     struct MeshEntry {
         GlMesh mesh;
