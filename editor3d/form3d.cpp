@@ -1,6 +1,9 @@
 #include "editor3d/form3d.h"
 
 #include "editor3d/collapsible_panel.h"
+#include "editor3d/light_panel.h"
+#include "editor3d/material_page.h"
+#include "editor3d/material_preview.h"
 #include "editor3d/property_grid.h"
 #include "editor3d/scene_tree_panel.h"
 #include "editor3d/scene_viewer.h"
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -133,7 +137,10 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     actRefreshScn = new QAction(QStringLiteral("Refresh Scene"), this);
     actRefreshScn->setObjectName(QStringLiteral("actRefreshScn"));
     connect(actRefreshScn, &QAction::triggered, this, &Tform3d::RefreshScene);
-    addActions({actDelObject, actDupli, actRefreshScn});
+    actRefreshTexture = new QAction(QStringLiteral("Refresh Textures"), this);
+    actRefreshTexture->setObjectName(QStringLiteral("actRefreshTexture"));
+    connect(actRefreshTexture, &QAction::triggered, this, &Tform3d::RefreshTextures);
+    addActions({actDelObject, actDupli, actRefreshScn, actRefreshTexture});
 
     scn_ = new SceneViewer(*document_, *mouse_, this);
     connect(scn_, &SceneViewer::statusText, this,
@@ -144,9 +151,10 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     sidePages_->setObjectName(QStringLiteral("SidePages"));
     sidePages_->addTab(buildCreatePage(), QStringLiteral("Create"));
     sidePages_->addTab(buildEditPage(), QStringLiteral("Edit"));
-    auto* materialPage = new QWidget(this);
-    materialPage->setObjectName(QStringLiteral("MaterialPage"));
-    sidePages_->addTab(materialPage, QStringLiteral("Material"));
+    materialPage_ = new MaterialPage(*document_, this);
+    materialPage_->texturesChanged = [this] { scn_->RefreshTextures(); };
+    connect(materialPage_, &MaterialPage::objectsChanged, scn_, qOverload<>(&QWidget::update));
+    sidePages_->addTab(materialPage_, QStringLiteral("Material"));
     treePanel_ = new SceneTreePanel(*document_, this);
     sidePages_->addTab(treePanel_, QStringLiteral("Scene Tree"));
     sidePages_->setFixedWidth(290);
@@ -185,6 +193,7 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     ApplyPanelStyle();
     setProjectFileName(QString());
     ApplySceneSettings(preferences);
+    FillMaterialList();
 }
 
 Tform3d::~Tform3d()
@@ -243,11 +252,15 @@ QWidget* Tform3d::buildEditPage()
     selectionProperties_ = new CollapsiblePanel(QStringLiteral("Selection Properties"), page);
     selectionProperties_->setObjectName(QStringLiteral("SelectionProperties"));
     selectionProperties_->setMinimumHeight(260);
+    lightPanel_ = new LightPanel(*document_, selectionProperties_->bodyWidget());
+    selectionProperties_->body()->addWidget(lightPanel_);
+    connect(lightPanel_, &LightPanel::lightChosen, this, &Tform3d::BuildInspector);
     layout->addWidget(selectionProperties_, 1);
 
     auto* light = new CollapsiblePanel(QStringLiteral("Light"), page);
     auto* showLight = new QPushButton(QStringLiteral("Show Light Properties"), page);
-    showLight->setEnabled(false); // the light menu comes with the material and light pages
+    showLight->setObjectName(QStringLiteral("ShowLightProperties"));
+    connect(showLight, &QPushButton::clicked, lightPanel_, &LightPanel::ShowLightMenu);
     light->body()->addWidget(showLight);
     layout->addWidget(light);
 
@@ -296,7 +309,7 @@ QWidget* Tform3d::buildCommandStrip()
     strip->setObjectName(QStringLiteral("CommandStrip"));
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(2, 2, 2, 2);
-    for (QAction* action : {actRefreshScn, actDelObject, actDupli}) {
+    for (QAction* action : {actRefreshScn, actRefreshTexture, actDelObject, actDupli}) {
         auto* button = new QToolButton(strip);
         button->setDefaultAction(action);
         button->setObjectName(action->objectName() + QStringLiteral("Button"));
@@ -325,6 +338,16 @@ QWidget* Tform3d::buildCommandStrip()
     background->setColor(scn_->background());
     connect(background, &ColorSwatch::colorPicked, scn_, &SceneViewer::setBackground);
     layout->addWidget(background);
+    auto* antialiasing = new QComboBox(strip);
+    antialiasing->setObjectName(QStringLiteral("AntialiasingList"));
+    antialiasing->setAccessibleName(QStringLiteral("Antialiasing"));
+    antialiasing->setToolTip(QStringLiteral("Antialiasing"));
+    antialiasing->addItems({QStringLiteral("2x"), QStringLiteral("2xHQ"), QStringLiteral("4x"),
+                            QStringLiteral("4xHQ"), QStringLiteral("Default"),
+                            QStringLiteral("None")});
+    antialiasing->setCurrentText(QStringLiteral("Default"));
+    connect(antialiasing, &QComboBox::textActivated, this, &Tform3d::ChooseAntialiasing);
+    layout->addWidget(antialiasing);
     layout->addStretch();
     return strip;
 }
@@ -420,6 +443,7 @@ void Tform3d::ApplyTransformPanel()
 void Tform3d::BuildInspector()
 {
     delete inspector_;
+    ShowLightPanel();
     SceneObject* primary = document_->Primary();
     if (!primary || document_->IsInternalObject(primary) || SceneDocument::IsLightCarrier(primary))
         return;
@@ -431,6 +455,37 @@ void Tform3d::BuildInspector()
 void Tform3d::RebuildSceneTree()
 {
     treePanel_->RebuildSceneTree();
+}
+
+void Tform3d::FillMaterialList()
+{
+    materialPage_->FillMaterialList();
+}
+
+void Tform3d::ShowLightPanel()
+{
+    lightPanel_->ShowLightPanel();
+}
+
+void Tform3d::RefreshTextures()
+{
+    if (!dialogs().confirm(QStringLiteral(
+            "Are you sure to refresh scene textures?This action can take a few seconds.")))
+        return;
+    scn_->RefreshTextures();
+}
+
+void Tform3d::ChooseAntialiasing(const QString& entry)
+{
+    // "2x" and "4x" (with their HQ forms) choose their sample counts, "Default" the
+    // viewer's 4x and "None" none.
+    int samples = 4;
+    if (entry.startsWith(QLatin1String("2x")))
+        samples = 2;
+    else if (entry == QLatin1String("None"))
+        samples = 0;
+    scn_->setAntialiasing(samples);
+    RefreshScene();
 }
 
 void Tform3d::ApplySceneSettings(const ProjectPreferences& preferences)
@@ -562,6 +617,10 @@ void Tform3d::RefreshScene()
     scn_->setMinimumWidth(64);
     scn_->setMaximumWidth(QWIDGETSIZE_MAX);
     QCoreApplication::processEvents();
+    if (!self)
+        return;
+    materialPage_->preview()->update();
+    QCoreApplication::processEvents();
 }
 
 void Tform3d::pageChanged(int index)
@@ -569,6 +628,8 @@ void Tform3d::pageChanged(int index)
     const QString caption = sidePages_->tabText(index);
     if (caption == QLatin1String("Edit"))
         BuildInspector();
+    else if (caption == QLatin1String("Material"))
+        FillMaterialList();
     else if (caption == QLatin1String("Scene Tree"))
         RebuildSceneTree();
 }

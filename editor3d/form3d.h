@@ -16,10 +16,13 @@
 #include <memory>
 
 class CollapsiblePanel;
+class LightPanel;
+class MaterialPage;
 class ObjectInspector;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QTabWidget;
 class SceneTreePanel;
 class SceneViewer;
@@ -51,6 +54,8 @@ public:
     SceneTreePanel* SceneTree() const { return treePanel_; }
     ObjectInspector* Inspector() const;
     QTabWidget* SidePages() const { return sidePages_; }
+    MaterialPage* Materials() const { return materialPage_; }
+    LightPanel* Lights() const { return lightPanel_; }
 
     // Operations other parts call.
     orlanda::scene3d::SceneObject* AddPrimitive(int kind);
@@ -62,6 +67,13 @@ public:
     void ApplyTransformPanel();
     void BuildInspector();
     void RebuildSceneTree();
+    // Refills the Material page's list from the library (after a load, say).
+    void FillMaterialList();
+    void ShowLightPanel();
+    // "Refresh Textures": asks, then has the viewer load its textures again.
+    void RefreshTextures();
+    // The antialiasing list's entry: the viewer's samples, then "Refresh Scene".
+    void ChooseAntialiasing(const QString& entry);
     void ApplySceneSettings(const ProjectPreferences& preferences);
     void ApplyPanelStyle();
     // Reads a mesh file into a new free-form mesh object; a failure goes to the error hook
@@ -82,6 +94,7 @@ public:
     QAction* actDelObject = nullptr;
     QAction* actDupli = nullptr;
     QAction* actRefreshScn = nullptr;
+    QAction* actRefreshTexture = nullptr;
 
 private:
     QWidget* buildCreatePage();
@@ -103,6 +116,8 @@ private:
     CollapsiblePanel* selectionProperties_ = nullptr;
     QPointer<ObjectInspector> inspector_;
     SpinEdit* focalLength_ = nullptr;
+    MaterialPage* materialPage_ = nullptr;
+    LightPanel* lightPanel_ = nullptr;
     std::array<QAbstractButton*, 8> modeButtons_{};
     std::array<QAbstractButton*, 3> axisButtons_{};
 };
