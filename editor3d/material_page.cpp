@@ -3,6 +3,7 @@
 #include "editor3d/collapsible_panel.h"
 #include "editor3d/material_preview.h"
 #include "editor3d/texture_picture.h"
+#include "platform/imaging/picture_reader.h"
 #include "platform/scene3d/material_editing.h"
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,15 +126,6 @@ QVector4D opaque(const QColor& c)
     return {float(c.redF()), float(c.greenF()), float(c.blueF()), 1.0f};
 }
 
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures|") + patterns.join(QLatin1Char(' ')) +
-           QStringLiteral("|All files|*");
-}
-
 QToolButton* commandButton(QWidget* parent, const QString& name, const QString& caption,
                            const QString& hint)
 {
@@ -171,6 +162,15 @@ MaterialPage::MaterialPage(SceneDocument& document, QWidget* parent)
     layout->addWidget(buildCoordinatesPanel());
     layout->addStretch();
     scroll->setWidget(content);
+    // A library replaced from outside (a project file opened into this window) is listed at
+    // once; the page's own commands refill the list themselves.
+    connect(&document_.library(), &MaterialLibrary::changed, this, [this] {
+        QStringList shown;
+        for (int i = 0; i < list_->count(); ++i)
+            shown.append(list_->itemText(i));
+        if (shown != MaterialListNames(document_.library()))
+            FillMaterialList();
+    });
 }
 
 QWidget* MaterialPage::buildListPanel()
@@ -485,7 +485,7 @@ void MaterialPage::browseTexture()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Open Texture");
-    request.filter = pictureFilter();
+    request.filter = PictureOpenFilter();
     const std::optional<FileDialogResult> chosen = dialogs().openFile(request);
     if (!chosen || chosen->fileName.isEmpty())
         return;

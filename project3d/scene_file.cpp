@@ -4,6 +4,7 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/scene3d/camera.h"
 #include "platform/scene3d/helper_objects.h"
+#include "platform/scene3d/material_editing.h"
 #include "platform/scene3d/material_library.h"
 #include "platform/scene3d/scene.h"
 #include "platform/scene3d/scene_document.h"
@@ -73,17 +74,6 @@ QString SceneFileWithExtension(const QString& fileName)
     if (fileName.endsWith(kExtension, Qt::CaseInsensitive))
         return fileName;
     return fileName + kExtension;
-}
-
-QStringList MaterialListNames(const MaterialLibrary& library)
-{
-    QStringList names;
-    for (int i = 0; i < library.count(); ++i) {
-        const LibMaterial& material = library.at(i);
-        if (material.tag != 1 && material.name != kSelectionMaterialName)
-            names.append(material.name);
-    }
-    return names;
 }
 
 QByteArray BuildSceneArchive(const SceneDocument& document, const QDateTime& modified)
@@ -192,7 +182,7 @@ void ApplySceneFile(SceneDocument& document, SceneFileContent content)
         selection.shader = std::make_shared<HiddenLineShader>();
     library.notifyChange();
 
-    document.SetMaterialListNames(MaterialListNames(library));
+    FillMaterialList(document);
     if (Camera* camera = document.camera())
         camera->setTargetObject(document.cameraTarget());
     document.SelectAllTopLevel();

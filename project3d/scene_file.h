@@ -63,7 +63,3 @@ SceneFileContent ReadSceneFile(const QString& fileName);
 // been saved with is gone); the selection set is empty afterwards. The material list the
 // marks refer to is set from the library.
 void ApplySceneFile(orlanda::scene3d::SceneDocument& document, SceneFileContent content);
-
-// The names of the Material page's list: the library's materials in order, leaving out the
-// selection material and every material tagged 1.
-QStringList MaterialListNames(const orlanda::scene3d::MaterialLibrary& library);

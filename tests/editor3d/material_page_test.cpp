@@ -258,6 +258,11 @@ TEST_F(MaterialPageTest, DeleteAsksAndKeepsTheOtherMarksRight)
     doc().SetSelection({cube->name()});
     doc().ClearSelection();
     EXPECT_EQ(cube->libMaterialName(), "B");
+
+    // A library changed from outside, as by opening a file, is listed at once.
+    doc().library().addMaterial("Loaded");
+    EXPECT_EQ(list()->count(), 2);
+    EXPECT_EQ(list()->itemText(1), "Loaded");
 }
 
 TEST_F(MaterialPageTest, TextureLoadsThroughTheFieldAndAFailureChangesNothing)
@@ -278,7 +283,9 @@ TEST_F(MaterialPageTest, TextureLoadsThroughTheFieldAndAFailureChangesNothing)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a picture");
     bad.close();
-    for (const QString& name : {bad.fileName(), dir.filePath("missing.png")}) {
+    const QString huge = dir.filePath("huge.png");
+    ASSERT_TRUE(QImage(4097, 1, QImage::Format_RGB32).save(huge));
+    for (const QString& name : {bad.fileName(), dir.filePath("missing.png"), huge}) {
         dialogs.clear();
         field->setText(name);
         QTest::keyClick(field, Qt::Key_Return);

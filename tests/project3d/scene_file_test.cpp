@@ -3,6 +3,7 @@
 
 #include "platform/archive/zip_archive.h"
 #include "platform/scene3d/camera.h"
+#include "platform/scene3d/material_editing.h"
 #include "platform/scene3d/material_library.h"
 #include "platform/scene3d/scene_document.h"
 #include "platform/scene3d/scene_stream.h"
