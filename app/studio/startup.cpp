@@ -1,6 +1,7 @@
 #include "app/studio/startup.h"
 
 #include "app/studio/export_hand_over.h"
+#include "app/studio/icon_import.h"
 #include "app/studio/main_window_project_host.h"
 #include "app/studio/project_kind_2d.h"
 #include "app/studio/project_kind_3d.h"
@@ -63,6 +64,7 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
         createShapeEditor,
         [](TForm1& mainWindow) { CreateExportDialog(mainWindow); },
         createAbout,
+        [](TForm1& mainWindow) { CreateImportIconDialog(mainWindow); },
     };
     return creators;
 }

@@ -4,6 +4,7 @@
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
 #include "export/export_dialog.h"
+#include "import/import_ico.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
@@ -53,7 +54,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 5u);
+    EXPECT_EQ(SharedDialogCreators().size(), 6u);
     // The shape editor and then the export dialog come after the new-project dialog and
     // before the about box.
     auto* exportDialog = window->findChild<TfrmExport*>();
@@ -67,6 +68,11 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     EXPECT_GT(children.indexOf(shapeEditor), children.indexOf(window->findChild<TForm2*>()));
     EXPECT_GT(children.indexOf(exportDialog), children.indexOf(shapeEditor));
     EXPECT_LT(children.indexOf(exportDialog), children.indexOf(window->findChild<TFrmAbout*>()));
+    // The icon import dialog comes after the about box.
+    auto* importDialog = window->findChild<TfrmImportIco*>();
+    ASSERT_NE(importDialog, nullptr);
+    EXPECT_FALSE(importDialog->isVisible());
+    EXPECT_GT(children.indexOf(importDialog), children.indexOf(window->findChild<TFrmAbout*>()));
     EXPECT_TRUE(dialogs.shown().empty());
 
     dialogs.answerDialog([](QDialog& about) { about.accept(); });

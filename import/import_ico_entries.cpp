@@ -1,0 +1,35 @@
+#include "import/import_ico_entries.h"
+
+QString ImportFormatText(const TIconCursorImage& image)
+{
+    const TIconPixelKind kind = image.PixelKind();
+    QString depth;
+    if (kind == ipk8BitGray)
+        depth = QStringLiteral("8 bitGray");
+    else if (IconPaletteSize(kind) > 0)
+        depth = QStringLiteral("%1 colors").arg(IconPaletteSize(kind));
+    else
+        depth = QStringLiteral("%1 bit").arg(IconBitsPerPixel(kind));
+    return QStringLiteral("%1x%2x%3").arg(image.Width()).arg(image.Height()).arg(depth);
+}
+
+QImage ImportLayerPicture(const TIconCursorImage& image)
+{
+    // Through RGB32 so that a 32-bit image's own alpha does not come along: without an alpha
+    // map the layer is as opaque as the colour bitmap's colours.
+    return image.ColorBitmap()
+        .convertToFormat(QImage::Format_RGB32)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage ImportAlphaMap(const TIconCursorImage& image)
+{
+    const QImage& mask = image.MaskBitmap();
+    QImage map(mask.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < mask.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(map.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            row[x] = mask.pixelIndex(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return map;
+}
