@@ -1,8 +1,10 @@
 #include "export/export_dialog.h"
 
 #include "export/export_files.h"
+#include "export/size_set_dialog.h"
 #include "platform/base/orlanda_error.h"
 #include "platform/imaging/bmp_codec.h"
+#include "platform/system/app_folders.h"
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
 #include "platform/system/regular_file.h"
@@ -11,6 +13,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,6 +100,7 @@ QString MismatchMessage(int width, int height)
 TfrmExport::TfrmExport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExport"));
+    SizeSetChoiceFile = QDir(ApplicationDataFolder()).filePath(SizeSetChoiceFileName());
     setWindowTitle(QStringLiteral("Orlanda 3D: Export"));
     setModal(false);
     BuildLayout();
@@ -178,6 +182,12 @@ QWidget* TfrmExport::BuildOptions()
     buttons->addWidget(add_);
     buttons->addWidget(remove_);
     layout->addLayout(buttons);
+    addSizeSet_ =
+        Named(new QPushButton(QStringLiteral("Add size set..."), panel), "AddSizeSetButton");
+    addSizeSet_->setEnabled(false);
+    layout->addWidget(addSizeSet_);
+    connect(addSizeSet_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AddSizeSetClick(); }); });
     connect(add_, &QToolButton::clicked, this,
             [this] { Guarded([this] { AddClick(ExportDepth::Bits32); }); });
     connect(remove_, &QPushButton::clicked, this, [this] { Guarded([this] { RemoveClick(); }); });
@@ -373,7 +383,8 @@ void TfrmExport::ShowCurrentPicture()
 }
 
 void TfrmExport::HandOver(int activePage, QSize projectSize,
-                          const std::function<ExportPicture()>& makePicture)
+                          const std::function<ExportPicture()>& makePicture,
+                          std::function<const Project2D*()> sizeSetProject)
 {
     bool take = true;
     if (ProjectPage == -1) {
@@ -396,6 +407,8 @@ void TfrmExport::HandOver(int activePage, QSize projectSize,
         CurrentImage = std::move(picture.image);
         CurrentAlphaMap = std::move(picture.alphaMap);
         ShowCurrentPicture();
+        sizeSetProject_ = std::move(sizeSetProject);
+        addSizeSet_->setEnabled(bool(sizeSetProject_));
     }
     SetCurrentResolution(projectSize.width(), projectSize.height());
     show();
@@ -505,6 +518,7 @@ void TfrmExport::ExportToChange()
         widget->setEnabled(entries);
         widget->setVisible(entries);
     }
+    addSizeSet_->setVisible(entries);
 }
 
 void TfrmExport::SaveClick()
@@ -605,4 +619,29 @@ void TfrmExport::SaveAlphaMapClick()
     const QString fileName = ChooseSaveName(AlphaMapFileName);
     if (!fileName.isEmpty())
         SaveBitmapPicture(map.convertToFormat(QImage::Format_RGB32), fileName);
+}
+
+void TfrmExport::AddSizeSetClick()
+{
+    const Project2D* project = sizeSetProject_ ? sizeSetProject_() : nullptr;
+    if (!project) {
+        dialogs().inform(QStringLiteral(
+            "The 2D project of the current picture is closed. Use \"Export...\" of a 2D project "
+            "first."));
+        return;
+    }
+    TfrmSizeSet sizeSet(LoadSizeSetChoice(SizeSetChoiceFile), this);
+    sizeSet.OnAccept = [this, project](const SizeSetChoice& choice,
+                                       const SizeSetProgress& progress) {
+        // Remembered even when a size is refused below; a choice that cannot be stored is
+        // reported but does not stop the export.
+        Guarded([&] { SaveSizeSetChoice(SizeSetChoiceFile, choice); });
+        if (exportTo_->currentIndex() == 1)
+            entries_.Icons().SetKind(ickCursor);
+        else if (exportTo_->currentIndex() == 0)
+            entries_.Icons().SetKind(ickIcon);
+        AddSizeSet(entries_, *project, choice.sizes, choice.depth, AlphaOptions(), progress);
+        RefreshList();
+    };
+    dialogs().runDialog(sizeSet);
 }

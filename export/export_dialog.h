@@ -19,6 +19,7 @@
 #include <functional>
 
 class ColorSwatch;
+class Project2D;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -62,14 +63,23 @@ public:
 
     // The hand-over of a project's picture: the project check against activePage, the
     // previews' stretching by the project size, the picture taken when the check allows
-    // (makePicture runs only then), the current resolution, and the dialog shown.
+    // (makePicture runs only then), the current resolution, and the dialog shown. A 2D
+    // project gives sizeSetProject, which finds it again for "Add size set..." (null once it
+    // is gone); a picture taken without one turns that button off.
     void HandOver(int activePage, QSize projectSize,
-                  const std::function<ExportPicture()>& makePicture);
+                  const std::function<ExportPicture()>& makePicture,
+                  std::function<const Project2D*()> sizeSetProject = {});
     // What "Get current" runs: the studio hands over the active 2D project, if any.
     std::function<void()> OnGetCurrent;
 
     // Shows the current picture and its alpha map in the two previews.
     void ShowCurrentPicture();
+
+    // "Add size set...": the size-set dialog, then one entry per checked size rendered anew
+    // from a copy of the current picture's 2D project. The choice is remembered in
+    // SizeSetChoiceFile.
+    void AddSizeSetClick();
+    QString SizeSetChoiceFile;
 
 private:
     void BuildLayout();
@@ -102,6 +112,7 @@ private:
 
     ExportEntries entries_;
     QImage loadedAlphaMap_;
+    std::function<const Project2D*()> sizeSetProject_;
 
     QLineEdit* resolution_ = nullptr;
     QPushButton* clearAll_ = nullptr;
@@ -110,6 +121,7 @@ private:
     QListWidget* list_ = nullptr;
     QToolButton* add_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QPushButton* addSizeSet_ = nullptr;
     QGroupBox* selectedOptions_ = nullptr;
     QLabel* formatPreview_ = nullptr;
     QLabel* stretchCaption_ = nullptr;

@@ -6,6 +6,7 @@
 #include "export/export_entries.h"
 #include "export/export_files.h"
 #include "export/export_picture.h"
+#include "export/export_size_set.h"
 #include "layers2d/alpha_map.h"
 #include "layers2d/layer.h"
 #include "layers2d/paint_handlers.h"
@@ -216,21 +217,14 @@ int runExport(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     ExportEntries entries;
-    const TIconPixelKind kind = PixelKindOf(request.depth);
-    {
-        // Sizes the icon list refuses are refused before anything is rendered at them.
-        TIconCursorList check;
-        for (int size : sizes) {
-            const QSize side = size < 0 ? project.Size() : QSize(size, size);
-            check.Add(kind, side.width(), side.height());
-        }
-    }
     ExportAlphaOptions options;
     options.useAlphaMaps = request.alpha;
-    for (int size : sizes) {
-        const ExportPicture picture = pictureAtSize(project, size);
-        // Each entry gets its transparency as it is added; the options do not change after.
+    // Each entry gets its transparency as it is added; the options do not change after.
+    if (request.sizes.isEmpty()) {
+        const ExportPicture picture = MakeExportPicture(project);
         entries.AddEntry(request.depth, picture.image, picture.alphaMap, options);
+    } else {
+        AddSizeSet(entries, project, request.sizes, request.depth, options);
     }
     const bool cursor = request.output == ExportRequest::Output::Cursor;
     entries.Icons().SetKind(cursor ? ickCursor : ickIcon);

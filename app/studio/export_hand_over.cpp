@@ -6,6 +6,8 @@
 #include "platform/widgets/project_pager.h"
 #include "shell/main_window.h"
 
+#include <QPointer>
+
 TfrmExport* CreateExportDialog(TForm1& mainWindow)
 {
     auto* dialog = new TfrmExport(&mainWindow);
@@ -28,6 +30,9 @@ void Export2DProject(TForm1& mainWindow, TForm2d& form)
         return;
     const int page = mainWindow.Pager()->indexOf(form.parentWidget());
     form.SelectLayer(nullptr);
-    dialog->HandOver(page, QSize(form.ProjectWidth, form.ProjectHeight),
-                     [&form] { return MakeExportPicture(form.Project()); });
+    const QPointer<TForm2d> source(&form);
+    dialog->HandOver(
+        page, QSize(form.ProjectWidth, form.ProjectHeight),
+        [&form] { return MakeExportPicture(form.Project()); },
+        [source]() -> const Project2D* { return source ? &source->Project() : nullptr; });
 }

@@ -1,11 +1,15 @@
 // The export dialog driven by its controls, with scripted message boxes and file dialogs.
 #include "export/export_dialog.h"
 #include "export/export_halftone_palette.h"
+#include "export/export_size_set.h"
 #include "export/icon_list.h"
 #include "export/icon_messages.h"
+#include "layers2d/paint_handlers.h"
+#include "layers2d/project_composite.h"
 #include "platform/imaging/bmp_codec.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/color_swatch.h"
+#include "tests/export/export_test_project.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -499,4 +503,72 @@ TEST_F(ExportDialogTest, AlphaMapFilesWithAnEmptyList)
     child<QRadioButton>("FileAlphaRadio")->click();
     EXPECT_FALSE(child<QLabel>("AlphaPreview")->pixmap().isNull());
     EXPECT_EQ(child<QLabel>("AlphaPreview")->pixmap().size(), QSize(8, 4));
+}
+
+TEST_F(ExportDialogTest, SizeSetAddsOneEntryPerCheckedSizeAndRemembersTheChoice)
+{
+    dialog.SizeSetChoiceFile = dir.filePath("sizeset.dat");
+    auto* button = child<QPushButton>("AddSizeSetButton");
+    EXPECT_EQ(button->text(), "Add size set...");
+    EXPECT_FALSE(button->isEnabled());
+    handOver(32); // a picture that no 2D project gave
+    EXPECT_FALSE(button->isEnabled());
+
+    Project2D project;
+    BuildEllipseProject(project, QSize(48, 48));
+    AttachPaintHandlers(project.Content());
+    const QImage before = RenderComposite(project, project.Size());
+    dialog.HandOver(
+        0, project.Size(), [&] { return MakeExportPicture(project); },
+        [&]() -> const Project2D* { return &project; });
+    ASSERT_TRUE(button->isEnabled());
+    add(); // an entry made before stays first
+
+    QStringList checkedAtFirst;
+    script.answerDialog([&](QDialog& sizeSet) {
+        const QList<QCheckBox*> boxes = sizeSet.findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 10);
+        for (QCheckBox* box : boxes) {
+            if (box->isChecked())
+                checkedAtFirst << box->text();
+            box->setChecked(false);
+        }
+        auto* ok = sizeSet.findChild<QPushButton*>("OkButton");
+        ok->click(); // nothing checked: said so, and the dialog stays
+        EXPECT_TRUE(sizeSet.isVisible());
+        for (const char* name : {"Size16Check", "Size20Check", "Size32Check"})
+            sizeSet.findChild<QCheckBox*>(name)->setChecked(true);
+        EXPECT_EQ(sizeSet.findChild<QComboBox*>("DepthCombo")->currentText(), "32 bit");
+        ok->click();
+    });
+    button->click();
+    EXPECT_EQ(checkedAtFirst, QStringList({"16x16", "24x24", "32x32", "48x48", "256x256"}));
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+    EXPECT_EQ(script.texts(), QStringList({"Add size set", "Please, check at least one size."}));
+    EXPECT_EQ(lines(), QStringList({"48x48x32", "16x16x32", "20x20x32", "32x32x32"}));
+    // Each drawn at its size: the ellipse's alpha map is white in the middle, black at corners.
+    for (int i = 1; i < 4; ++i) {
+        const QImage& map = dialog.Entries().AutoAlphaMap(i);
+        EXPECT_EQ(map.pixel(map.width() / 2, map.height() / 2), qRgb(255, 255, 255));
+        EXPECT_EQ(map.pixel(0, 0), qRgb(0, 0, 0));
+    }
+    EXPECT_EQ(project.Size(), QSize(48, 48));
+    EXPECT_EQ(RenderComposite(project, project.Size()), before);
+
+    // The next opening shows the last choice; Cancel adds nothing.
+    script.clear();
+    QStringList checkedNext;
+    script.answerDialog([&](QDialog& sizeSet) {
+        for (QCheckBox* box : sizeSet.findChildren<QCheckBox*>()) {
+            if (box->isChecked())
+                checkedNext << box->text();
+        }
+        sizeSet.findChild<QComboBox*>("DepthCombo")->setCurrentIndex(0);
+        sizeSet.findChild<QPushButton*>("CancelButton")->click();
+    });
+    button->click();
+    EXPECT_EQ(checkedNext, QStringList({"16x16", "20x20", "32x32"}));
+    EXPECT_EQ(lines().size(), 4);
+    EXPECT_EQ(LoadSizeSetChoice(dialog.SizeSetChoiceFile),
+              (SizeSetChoice{{16, 20, 32}, ExportDepth::Bits32}));
 }
