@@ -85,7 +85,12 @@ TfrmExtrusion::TfrmExtrusion(ProjectHost& host, QWidget* parent)
     sharedEditor = this;
 }
 
-TfrmExtrusion::~TfrmExtrusion() = default;
+TfrmExtrusion::~TfrmExtrusion()
+{
+    // The views draw the model's scenes: they go first.
+    delete structureView_;
+    delete previewView_;
+}
 
 TfrmExtrusion* TfrmExtrusion::Shared()
 {
