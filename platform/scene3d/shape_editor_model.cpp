@@ -348,7 +348,7 @@ std::optional<QVector3D> ShapeEditorModel::GroundPoint(const QPoint& position,
 
 void ShapeEditorModel::StructurePress(const ProfilePointer& pointer, const QSize& viewport)
 {
-    previous_ = pointer.position;
+    previousStructure_ = pointer.position;
     const QRect around(pointer.position.x() - 1, pointer.position.y() - 1, 3, 3);
     SceneObject* hit = pickNearestObject(
         *structure_, *structureCamera_, viewport, around,
@@ -372,9 +372,9 @@ void ShapeEditorModel::StructurePress(const ProfilePointer& pointer, const QSize
 
 void ShapeEditorModel::StructureMove(const ProfilePointer& pointer, const QSize& viewport)
 {
-    const float dx = float(previous_.x() - pointer.position.x());
-    const float dy = float(previous_.y() - pointer.position.y());
-    previous_ = pointer.position;
+    const float dx = float(previousStructure_.x() - pointer.position.x());
+    const float dy = float(previousStructure_.y() - pointer.position.y());
+    previousStructure_ = pointer.position;
     if (picked_) {
         if (!pointer.left)
             return;
@@ -405,18 +405,22 @@ void ShapeEditorModel::StructureMove(const ProfilePointer& pointer, const QSize&
 
 void ShapeEditorModel::PreviewPress(const ProfilePointer& pointer)
 {
-    previous_ = pointer.position;
+    previousPreview_ = pointer.position;
 }
 
 void ShapeEditorModel::PreviewMove(const ProfilePointer& pointer)
 {
-    const float dx = float(previous_.x() - pointer.position.x());
-    const float dy = float(previous_.y() - pointer.position.y());
-    previous_ = pointer.position;
+    const float dx = float(previousPreview_.x() - pointer.position.x());
+    const float dy = float(previousPreview_.y() - pointer.position.y());
+    previousPreview_ = pointer.position;
     const float pan = float(std::max(panIntensity, 0.1));
     if (pointer.ctrl && pointer.left) {
+        // The camera follows its target by the same step, taken in the frame both had
+        // before it: a pan, not a turn.
+        const QVector3D before = previewTarget_->absolutePosition();
         moveTargetInEyeSpace(*previewCamera_, 0, dx / 80 / pan, -dy / 80 / pan);
-        moveInEyeSpace(*previewCamera_, 0, dx / 80 / pan, -dy / 80 / pan);
+        previewCamera_->setAbsolutePosition(previewCamera_->absolutePosition() +
+                                            previewTarget_->absolutePosition() - before);
     } else if (pointer.alt && pointer.left) {
         orbitAroundTarget(*previewCamera_, dy, dx);
     } else if (pointer.alt && pointer.right) {

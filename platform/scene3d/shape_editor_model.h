@@ -173,7 +173,8 @@ private:
     float pointsSize_ = 0.5f;
     QPointer<SceneObject> picked_;
     QVector3D anchor_;
-    QPoint previous_;
+    QPoint previousStructure_;
+    QPoint previousPreview_;
 };
 
 } // namespace orlanda::scene3d

@@ -301,3 +301,39 @@ TEST(ShapeEditorModel, WireframeReachesTheEditedObjectAtOnce)
     EXPECT_EQ(editor.Target(), nullptr);
     EXPECT_EQ(editor.ApplyShape(&document), ShapeEditorModel::ApplyResult::Applied);
 }
+
+TEST(ShapeEditorModel, MouseMovesTheCamerasOfBothViews)
+{
+    ShapeEditorModel editor;
+    editor.Prepare(ShapeEditorModel::kNewRevolution, nullptr);
+    const QSize view(300, 300);
+    Camera& structure = *editor.StructureCamera();
+    // Ctrl with the left button pans: the pointer moving right moves the camera to +x.
+    editor.StructurePress({{100, 100}, true, false, false, true}, view);
+    editor.StructureMove({{180, 100}, true, false, false, true}, view);
+    EXPECT_NEAR(structure.position().x(), 1.0f, 1e-4f);
+    // Alt with the right button: the pointer moving up brings the camera nearer the ground,
+    // never through it.
+    editor.StructurePress({{100, 100}, false, true, true}, view);
+    editor.StructureMove({{100, 3}, false, true, true}, view);
+    EXPECT_NEAR(structure.position().y(), -4.0f, 1e-4f);
+    editor.StructureMove({{100, -2000}, false, true, true}, view);
+    EXPECT_LT(structure.position().y(), 0.0f);
+
+    Camera& preview = *editor.PreviewCamera();
+    const QVector3D target = editor.PreviewTarget()->position();
+    const float distance = (preview.position() - target).length();
+    editor.PreviewPress({{100, 100}, true, false, true});
+    editor.PreviewMove({{140, 70}, true, false, true}); // orbit
+    EXPECT_NEAR((preview.position() - target).length(), distance, 1e-3f);
+    EXPECT_NE(preview.position(), QVector3D(-5, 3, 0));
+    editor.PreviewPress({{100, 100}, false, true, true});
+    editor.PreviewMove({{100, 66}, false, true, true}); // 34 pixels up: 1.1 squared
+    EXPECT_NEAR((preview.position() - target).length(), distance * 1.21f, 1e-3f);
+    const QVector3D offset = preview.position() - editor.PreviewTarget()->position();
+    editor.PreviewPress({{100, 100}, true, false, false, true});
+    editor.PreviewMove({{20, 100}, true, false, false, true}); // pan: both move alike
+    EXPECT_NE(editor.PreviewTarget()->position(), target);
+    const QVector3D after = preview.position() - editor.PreviewTarget()->position();
+    EXPECT_NEAR((after - offset).length(), 0.0f, 1e-4f);
+}
