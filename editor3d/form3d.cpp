@@ -17,6 +17,7 @@
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/color_swatch.h"
+#include "platform/widgets/flow_layout.h"
 #include "platform/widgets/spin_edit.h"
 
 #include <QAction>
@@ -307,7 +308,8 @@ QWidget* Tform3d::buildCommandStrip()
 {
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("CommandStrip"));
-    auto* layout = new QHBoxLayout(strip);
+    // Wraps onto a second row in a narrow window instead of squeezing the captions.
+    auto* layout = new FlowLayout(strip);
     layout->setContentsMargins(2, 2, 2, 2);
     for (QAction* action : {actRefreshScn, actRefreshTexture, actDelObject, actDupli}) {
         auto* button = new QToolButton(strip);
@@ -348,7 +350,6 @@ QWidget* Tform3d::buildCommandStrip()
     antialiasing->setCurrentText(QStringLiteral("Default"));
     connect(antialiasing, &QComboBox::textActivated, this, &Tform3d::ChooseAntialiasing);
     layout->addWidget(antialiasing);
-    layout->addStretch();
     return strip;
 }
 

@@ -63,6 +63,13 @@ constexpr Choice<TextureWrap> kWraps[] = {{"Both", TextureWrap::Both},
                                           {"Vertical", TextureWrap::Vertical},
                                           {"None", TextureWrap::None}};
 
+// The page is as narrow as the side panel: lists and spins give up their wide hints.
+void fitNarrow(QWidget* control)
+{
+    control->setMinimumWidth(44);
+    control->setSizePolicy(QSizePolicy::Ignored, control->sizePolicy().verticalPolicy());
+}
+
 template <typename E, size_t N>
 QComboBox* choiceList(QWidget* parent, const QString& name, const QString& caption,
                       const Choice<E> (&table)[N])
@@ -72,6 +79,7 @@ QComboBox* choiceList(QWidget* parent, const QString& name, const QString& capti
     list->setAccessibleName(caption);
     for (const Choice<E>& choice : table)
         list->addItem(QLatin1String(choice.caption));
+    fitNarrow(list);
     return list;
 }
 
@@ -102,6 +110,7 @@ SpinEdit* spin(QWidget* parent, const QString& name, const QString& caption, dou
     box->setRange(minimum, maximum);
     box->setSingleStep(step);
     box->setTypingAllowed(false);
+    fitNarrow(box);
     return box;
 }
 
@@ -180,6 +189,7 @@ QWidget* MaterialPage::buildListPanel()
     list_ = Named(new QComboBox(panel), "ComboBox1");
     list_->setAccessibleName(QStringLiteral("List of materials"));
     list_->installEventFilter(this);
+    fitNarrow(list_);
     connect(list_, &QComboBox::currentIndexChanged, this, [this] { FillSettings(); });
     panel->body()->addWidget(list_);
     auto* row = new QHBoxLayout;
