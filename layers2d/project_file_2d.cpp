@@ -14,10 +14,14 @@
 #include "platform/system/atomic_file.h"
 #include "platform/system/regular_file.h"
 
+#include "platform/base/parallel_for.h"
+
 #include <QFileInfo>
 #include <QHash>
 
+#include <atomic>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -40,59 +44,105 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
             QStringLiteral("Cannot write file \"%1\": %2").arg(path, failure->reason));
 }
 
-// Looks pictures up by name: exactly, else without regard to case, as the files of a
-// project extracted on a case-insensitive file system were found.
-class EntryIndex {
+// Entries of the archive, inflated only when asked for. Pictures are looked up by name:
+// exactly, else without regard to case, as the files of a project extracted on a
+// case-insensitive file system were found; among the entries that inflate whole.
+class ProjectEntries {
 public:
-    explicit EntryIndex(const ZipReadResult& archive)
+    explicit ProjectEntries(const QByteArray& bytes)
+        : reader_(bytes, {kLimits.maxEntries, kLimits.maxEntryBytes, kLimits.maxBytes}),
+          states_(reader_.count(), State::Unread), problems_(reader_.count())
     {
-        for (const ZipEntry& entry : archive.entries) {
-            exact_.insert(entry.name, &entry);
-            folded_.insert(entry.name.toCaseFolded(), &entry);
+        for (size_t i = 0; i < reader_.count(); ++i) {
+            exact_[reader_.name(i)].append(i);
+            folded_[reader_.name(i).toCaseFolded()].append(i);
         }
     }
-    const ZipEntry* find(const QString& name) const
+
+    const ZipArchiveReader& reader() const { return reader_; }
+
+    // Every entry that a lookup of name may find (an exact match matches folded too).
+    QList<size_t> candidates(const QString& name) const
     {
-        if (const ZipEntry* entry = exact_.value(name))
-            return entry;
         return folded_.value(name.toCaseFolded());
     }
 
-private:
-    QHash<QString, const ZipEntry*> exact_;
-    QHash<QString, const ZipEntry*> folded_;
-};
-
-class PictureReader {
-public:
-    explicit PictureReader(QStringList& warnings) : warnings_(warnings) {}
-
-    // An empty entry is an empty picture; a damaged one is left out with a warning.
-    QImage read(const ZipEntry& entry)
+    // Inflates entry i, keeping its data, or its warning when it is damaged. Entries are
+    // independent: several threads may inflate different ones at once.
+    std::optional<ZipEntry> inflate(size_t i)
     {
-        if (entry.data.isEmpty())
-            return {};
-        QImage image;
-        try {
-            image = decodeBmp(entry.data, pictureLimits());
-        } catch (const BmpError& error) {
-            warnings_.append(QStringLiteral("The picture \"%1\" was left out: %2")
-                                 .arg(entry.name, error.what()));
-            return {};
+        std::optional<ZipEntry> entry = reader_.read(i, problems_[i]);
+        states_[i] = entry ? State::Whole : State::Damaged;
+        return entry;
+    }
+
+    // The entry name finds, once all its candidates are inflated; the last whole one wins,
+    // as a later entry of the same name always did.
+    std::optional<size_t> find(const QString& name) const
+    {
+        if (auto found = lastWhole(exact_.value(name)))
+            return found;
+        return lastWhole(folded_.value(name.toCaseFolded()));
+    }
+
+    // The archive's warnings, then those of every damaged entry, in the directory's order.
+    QStringList warnings() const
+    {
+        QStringList all = reader_.warnings();
+        for (size_t i = 0; i < problems_.size(); ++i) {
+            if (states_[i] == State::Damaged)
+                all.append(problems_[i]);
         }
-        // Many small but deep-packed bitmaps cannot add up beyond the project's budget.
-        pixels_ += qint64(image.width()) * image.height();
-        if (pixels_ > kLimits.maxLayerPixels)
-            throw ProjectFileError(
-                QStringLiteral("The pictures of the project hold more than %1 pixels.")
-                    .arg(kLimits.maxLayerPixels));
-        return image.convertToFormat(QImage::Format_ARGB32);
+        return all;
     }
 
 private:
-    QStringList& warnings_;
-    qint64 pixels_ = 0;
+    enum class State : unsigned char { Unread, Whole, Damaged };
+
+    std::optional<size_t> lastWhole(const QList<size_t>& indexes) const
+    {
+        for (auto i = indexes.rbegin(); i != indexes.rend(); ++i) {
+            if (states_[*i] == State::Whole)
+                return *i;
+        }
+        return std::nullopt;
+    }
+
+    ZipArchiveReader reader_;
+    std::vector<State> states_;
+    std::vector<QString> problems_;
+    QHash<QString, QList<size_t>> exact_;
+    QHash<QString, QList<size_t>> folded_;
 };
+
+// A layer picture as read: the picture, or the warning why it was left out.
+struct ReadPicture {
+    QImage image;
+    QString warning;
+    bool decoded = false; // false: left undecoded because the budget was already spent
+};
+
+// An empty entry is an empty picture; a damaged one is left out with a warning.
+ReadPicture decodePicture(const ZipEntry& entry)
+{
+    ReadPicture read;
+    read.decoded = true;
+    if (entry.data.isEmpty())
+        return read;
+    try {
+        read.image = decodeBmp(entry.data, pictureLimits()).convertToFormat(QImage::Format_ARGB32);
+    } catch (const BmpError& error) {
+        read.warning =
+            QStringLiteral("The picture \"%1\" was left out: %2").arg(entry.name, error.what());
+    }
+    return read;
+}
+
+ProjectFileError tooManyPixels()
+{
+    return ProjectFileError(QStringLiteral("The pictures of the project hold more than %1 pixels.")
+                                .arg(kLimits.maxLayerPixels));
+}
 
 // After the first section the canvas takes that layer's project size. A layer whose
 // creator never set the size (0) leaves the canvas as "a.bmp" has it, and a size no canvas
@@ -238,61 +288,128 @@ QString Save2DProject(const Project2D& project, const QString& fileName)
     return path;
 }
 
-QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes)
+QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, ProjectParts parts)
 {
     ImageViewModel& view = project.Content();
-    const ZipReadResult archive =
-        readZipArchive(bytes, {kLimits.maxEntries, kLimits.maxEntryBytes, kLimits.maxBytes});
-    QStringList warnings = archive.warnings;
-    const EntryIndex entries(archive);
+    ProjectEntries entries(bytes);
 
-    const ZipEntry* canvas = entries.find(kCanvasEntry);
-    const ZipEntry* text = entries.find(kDescriptionEntry);
-    for (const auto& [entry, name] :
-         {std::pair{canvas, kCanvasEntry}, std::pair{text, kDescriptionEntry}}) {
-        if (entry)
+    std::optional<size_t> found[2];
+    QHash<size_t, QByteArray> inflated;
+    const QString names[2] = {kCanvasEntry, kDescriptionEntry};
+    for (int n = 0; n < 2; ++n) {
+        for (size_t i : entries.candidates(names[n])) {
+            if (std::optional<ZipEntry> entry = entries.inflate(i))
+                inflated.insert(i, std::move(entry->data));
+        }
+        found[n] = entries.find(names[n]);
+    }
+    for (int n = 0; n < 2; ++n) {
+        if (found[n])
             continue;
-        QString message = QStringLiteral("The project holds no readable \"%1\".").arg(name);
-        for (const QString& warning : warnings) {
-            if (warning.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+        QString message =
+            QStringLiteral("The project holds no readable \"%1\".").arg(names[n]);
+        for (const QString& warning : entries.warnings()) {
+            if (warning.contains(QLatin1Char('"') + names[n] + QLatin1Char('"')))
                 message += QLatin1Char(' ') + warning;
         }
         throw ProjectFileError(message);
     }
-    view.SetBitmap(decodeBmp(canvas->data, pictureLimits()));
+    view.SetBitmap(decodeBmp(inflated.value(*found[0]), pictureLimits()));
 
     TCorvaneOpenSaver description;
-    description.LoadFromBytes(text->data);
+    description.LoadFromBytes(inflated.value(*found[1]));
+    inflated.clear();
     if (description.ObjectCount() >= kLimits.maxLayers)
         throw ProjectFileError(
             QStringLiteral("The project holds more than %1 layers.").arg(kLimits.maxLayers));
     const std::vector<LayerDescriptionResult> sections = readLayerDescriptions(description);
 
-    PictureReader pictures(warnings);
+    // The layers up to the first section that does not read, without their pictures.
+    QStringList canvasWarnings;
+    std::vector<TLayerX*> layers;
+    const EConvertError* sectionError = nullptr;
     for (size_t i = 0; i < sections.size(); ++i) {
-        if (sections[i].error)
-            throw *sections[i].error;
+        if (sections[i].error) {
+            sectionError = &*sections[i].error;
+            break;
+        }
         TLayerX* layer = TLayerX::Create(view);
         layer->SetScaled(true);
         layer->SetMouseEvents(true);
         ApplyLayerDescription(sections[i].description, *layer);
         if (i == 0)
-            fitCanvas(view, *layer, warnings);
+            fitCanvas(view, *layer, canvasWarnings);
+        layers.push_back(layer);
+    }
+    if (parts == ProjectParts::DescriptionOnly) {
+        for (TLayerX* layer : layers)
+            layer->Changed();
+        view.Changed();
+        if (sectionError)
+            throw *sectionError;
+        return entries.warnings() + canvasWarnings;
+    }
 
+    // Every other entry is inflated, so that damage anywhere is reported; the pictures
+    // that layers use are decoded on the spot and their compressed form let go, several
+    // at a time. Pixels beyond the budget are not decoded at all.
+    std::vector<char> wanted(entries.reader().count(), 0);
+    for (const TLayerX* layer : layers) {
+        for (const char* suffix : kPictureSuffixes) {
+            for (size_t i : entries.candidates(layer->layername + QLatin1String(suffix)))
+                wanted[i] = 1;
+        }
+    }
+    const QList<size_t> readFirst = entries.candidates(names[0]) + entries.candidates(names[1]);
+    std::vector<size_t> rest;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!readFirst.contains(i))
+            rest.push_back(i);
+    }
+    std::vector<ReadPicture> pictures(entries.reader().count());
+    std::atomic<qint64> decodedPixels{0};
+    ParallelFor(rest.size(), [&](size_t k) {
+        const size_t i = rest[k];
+        const std::optional<ZipEntry> entry = entries.inflate(i);
+        if (!entry || !wanted[i] || decodedPixels.load() > kLimits.maxLayerPixels)
+            return;
+        pictures[i] = decodePicture(*entry);
+        decodedPixels += qint64(pictures[i].image.width()) * pictures[i].image.height();
+    });
+
+    QStringList warnings = entries.warnings() + canvasWarnings;
+    qint64 pixels = 0;
+    for (size_t l = 0; l < layers.size(); ++l) {
+        TLayerX* layer = layers[l];
         QImage* targets[4] = {&layer->fillPicture, &layer->sourcePicture, &layer->Bitmap().image,
                               &layer->alphaMapPicture};
         for (int p = 0; p < 4; ++p) {
-            if (const ZipEntry* entry =
-                    entries.find(layer->layername + QLatin1String(kPictureSuffixes[p])))
-                *targets[p] = pictures.read(*entry);
+            const std::optional<size_t> i =
+                entries.find(layer->layername + QLatin1String(kPictureSuffixes[p]));
+            if (!i)
+                continue;
+            ReadPicture& read = pictures[*i];
+            // Many small but deep-packed bitmaps cannot add up beyond the project's budget;
+            // the layers after the one that reaches it are not read.
+            pixels += qint64(read.image.width()) * read.image.height();
+            if (!read.decoded || pixels > kLimits.maxLayerPixels) {
+                for (size_t later = layers.size() - 1; later > l; --later)
+                    view.Layers().Remove(layers[later]);
+                throw tooManyPixels();
+            }
+            if (!read.warning.isEmpty())
+                warnings.append(read.warning);
+            *targets[p] = read.image;
         }
         layer->Changed();
     }
     view.Changed();
+    if (sectionError)
+        throw *sectionError;
     return warnings;
 }
 
-QStringList Load2DProject(Project2D& project, const QString& fileName)
+QStringList Load2DProject(Project2D& project, const QString& fileName, ProjectParts parts)
 {
     const FileReadResult read = ReadRegularFile(fileName, kLimits.maxBytes);
     if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
@@ -306,7 +423,7 @@ QStringList Load2DProject(Project2D& project, const QString& fileName)
     }
     const QByteArray& bytes = read.bytes;
     try {
-        return Read2DProjectArchive(project, bytes);
+        return Read2DProjectArchive(project, bytes, parts);
     } catch (const std::runtime_error& error) {
         throw ProjectFileError(QStringLiteral("The project \"%1\" cannot be read: %2")
                                    .arg(fileName, QString::fromUtf8(error.what())));

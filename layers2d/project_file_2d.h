@@ -31,14 +31,20 @@ public:
 // file written. Throws ProjectFileError, leaving any previous file intact.
 QString Save2DProject(const Project2D& project, const QString& fileName);
 
+// What a load reads: everything, or the canvas and the layers without their pictures
+// (for listing a project: no picture entry is even inflated).
+enum class ProjectParts { Everything, DescriptionOnly };
+
 // Reads fileName into a new, empty project: the canvas from "a.bmp", one
 // TLayerX per section of "b.2d" on top of the stack, then each layer's pictures. Returns
 // warnings about entries or pictures that were damaged and left out. Throws
 // ProjectFileError naming the file and the reason; layers read before the failure stay in
 // the project.
-QStringList Load2DProject(Project2D& project, const QString& fileName);
+QStringList Load2DProject(Project2D& project, const QString& fileName,
+                          ProjectParts parts = ProjectParts::Everything);
 
 // The same in memory, for callers that hold the bytes. Reading throws ZipError, BmpError,
 // EConvertError (a value that is not a number) or ProjectFileError.
 QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modified);
-QStringList Read2DProjectArchive(Project2D& project, const QByteArray& archive);
+QStringList Read2DProjectArchive(Project2D& project, const QByteArray& archive,
+                                 ProjectParts parts = ProjectParts::Everything);

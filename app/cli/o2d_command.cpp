@@ -47,7 +47,7 @@ QString visibility(bool visible)
 int runInfo(const QString& file, QTextStream& out, QTextStream& err)
 {
     Project2D project;
-    printWarnings(Load2DProject(project, file), err);
+    printWarnings(Load2DProject(project, file, ProjectParts::DescriptionOnly), err);
     out << "canvas " << project.Size().width() << 'x' << project.Size().height() << '\n';
     for (const TLayerX* layer : project.Layers()) {
         const FloatRect& r = layer->Location();

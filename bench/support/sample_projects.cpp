@@ -9,6 +9,20 @@ namespace {
 const ShapeKind Kinds[] = {ShapeKind::Ellipse, ShapeKind::Rectangle, ShapeKind::Poly,
                            ShapeKind::Ellipse, ShapeKind::Rectangle};
 
+QImage samplePicture(int size, int seed, bool grey)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            const int v = (x * 3 + y * 5 + seed * 7) & 255;
+            line[x] =
+                grey ? qRgb(v, v, v) : qRgba(v, (x + seed) & 255, (y * seed) & 255, (x * y) & 255);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 void BuildTwentyLayerProject(Project2D& project)
@@ -42,5 +56,24 @@ void BuildTwentyLayerProject(Project2D& project)
             layer->polyinterface.fenabled = true;
             layer->polyinterface.fmode = static_cast<PolyKind>((i / 4) % 3);
         }
+    }
+}
+
+void BuildPictureLayerProject(Project2D& project, int layers)
+{
+    constexpr int size = 256;
+    ImageViewModel& view = project.Content();
+    view.SetBitmap(samplePicture(size, 0, false));
+    for (int i = 0; i < layers; ++i) {
+        TLayerX* layer = TLayerX::Create(view);
+        layer->layername = QStringLiteral("Picture Layer%1").arg(i);
+        layer->shapetype = ShapeKind::Bitmap;
+        layer->Tag = PictureLayerTag;
+        layer->fwidth2d = layer->fheight2d = size;
+        layer->SetLocation({0, 0, size, size});
+        layer->Bitmap().image = samplePicture(size, i, false);
+        layer->sourcePicture = layer->Bitmap().image;
+        layer->alphaMapPicture = samplePicture(size, i, true);
+        layer->hasalphamap = true;
     }
 }

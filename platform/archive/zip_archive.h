@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // In-memory ZIP archives: nothing is ever extracted to or built in a folder.
@@ -18,8 +20,8 @@ struct ZipEntry {
     QDateTime modified; // stored in the two-second local time of the format
 };
 
-// Writes entries in ascending byte order of their names, each raw-deflated at zlib's
-// default level or stored when deflate is not smaller, with CRC-32, modification time,
+// Writes entries in ascending byte order of their names, each raw-deflated at level 6
+// or stored when deflate is not smaller, with CRC-32, modification time,
 // version needed 20, no extra fields or comments and external attribute 0x20. Names
 // that are plain ASCII carry no flags; others are UTF-8 and carry the UTF-8 flag.
 // Throws ZipError on duplicate names or an entry too large for the format.
@@ -43,3 +45,29 @@ struct ZipReadResult {
 // warning and the others are still read. Throws ZipError when the archive as a whole is
 // unreadable or exceeds the limits, before allocating anything for its entries.
 ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& limits = {});
+
+// The same reading one entry at a time, for callers that use some entries only or that
+// turn each entry into something smaller as soon as it is inflated. Opening reads the
+// directory and every local header and throws ZipError as readZipArchive does; entries
+// skipped then are in warnings(). read() may run on several threads at once.
+class ZipArchiveReader {
+public:
+    explicit ZipArchiveReader(const QByteArray& archive, const ZipReadLimits& limits = {});
+    ~ZipArchiveReader();
+    ZipArchiveReader(const ZipArchiveReader&) = delete;
+    ZipArchiveReader& operator=(const ZipArchiveReader&) = delete;
+
+    size_t count() const;                // readable entries, in the order of the directory
+    const QString& name(size_t i) const; // without inflating anything
+    std::int64_t size(size_t i) const;   // declared uncompressed size
+    const QStringList& warnings() const;
+
+    // Inflates and checks entry i; a damaged one gives nothing and its warning line.
+    std::optional<ZipEntry> read(size_t i, QString& warning) const;
+
+private:
+    struct Item;
+    QByteArray archive_;
+    std::vector<Item> items_;
+    QStringList warnings_;
+};

@@ -3,6 +3,9 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/archive/zip_memory_io.h"
 
+#include "platform/base/parallel_for.h"
+
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 
 #include <QSet>
@@ -14,7 +17,11 @@ namespace {
 constexpr uLong kEncryptedFlag = 0x1;
 constexpr uLong kUtf8NameFlag = 0x800;
 constexpr qint64 kLocalHeaderSize = 30;
-constexpr qint64 kReadChunk = 64 * 1024;
+// Deflate turns one byte into at most 1032 (258-byte matches of a one-bit code); an entry
+// that declares more cannot be whole, so no buffer is ever made for it.
+constexpr qint64 kMaxDeflateRatio = 1032;
+// Below this much data, starting threads costs more than inflating on one.
+constexpr qint64 kParallelBytes = 256 * 1024;
 
 struct CentralRecord {
     unz_file_info64 info{};
@@ -126,6 +133,7 @@ struct Span {
     qint64 begin;
     qint64 end;
     QString name;
+    qint64 dataStart = 0;
 };
 
 // Checks the local header against the directory and returns the span the entry covers,
@@ -143,32 +151,7 @@ Span localSpan(unzFile zip, const QByteArray& archive, const CentralRecord& reco
         std::memcmp(header + kLocalHeaderSize, record.rawName.constData(),
                     static_cast<size_t>(record.rawName.size())) != 0)
         return {0, 0, {}};
-    return {headerStart, dataEnd, record.name};
-}
-
-// Reads the current entry, growing the buffer only as data really arrives.
-bool readEntryData(unzFile zip, const CentralRecord& record, QByteArray& data, QString& problem)
-{
-    const qint64 declared = static_cast<qint64>(record.info.uncompressed_size);
-    data.clear();
-    while (data.size() < declared) {
-        const qint64 chunk = std::min(kReadChunk, declared - data.size());
-        const qsizetype at = data.size();
-        data.resize(at + chunk);
-        const int got = unzReadCurrentFile(zip, data.data() + at, static_cast<unsigned>(chunk));
-        if (got < 0) {
-            problem = QStringLiteral("its compressed data is damaged");
-            return false;
-        }
-        data.resize(at + got);
-        if (got == 0)
-            break;
-    }
-    if (data.size() != declared) {
-        problem = QStringLiteral("it is shorter than its declared size");
-        return false;
-    }
-    return true;
+    return {headerStart, dataEnd, record.name, dataStart};
 }
 
 } // namespace
@@ -182,26 +165,37 @@ const ZipEntry* ZipReadResult::find(const QString& name) const
     return nullptr;
 }
 
-ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& limits)
+struct ZipArchiveReader::Item {
+    QString name;
+    QDateTime modified;
+    bool deflated = false;
+    std::uint32_t crc = 0;
+    qint64 dataStart = 0;
+    qint64 compressedSize = 0;
+    qint64 uncompressedSize = 0;
+};
+
+ZipArchiveReader::~ZipArchiveReader() = default;
+
+ZipArchiveReader::ZipArchiveReader(const QByteArray& archive, const ZipReadLimits& limits)
+    : archive_(archive)
 {
     // minizip takes an end record at offset 0 for a missing one; nothing can precede it
     // there, so that is an archive without entries.
     if (archive.size() >= 22 && archive.startsWith("PK\x05\x06") && archive[8] == 0 &&
         archive[9] == 0)
-        return {};
+        return;
     ZipMemoryStream stream;
-    stream.readOnly = &archive;
+    stream.readOnly = &archive_;
     UnzipHandle zip(&stream);
     const std::vector<CentralRecord> records = readDirectory(zip.get(), limits);
 
-    ZipReadResult result;
-    auto skip = [&result](const QString& name, const QString& why) {
-        result.warnings.append(QStringLiteral("The entry \"%1\" was skipped: %2.").arg(name, why));
+    auto skip = [this](const QString& name, const QString& why) {
+        warnings_.append(QStringLiteral("The entry \"%1\" was skipped: %2.").arg(name, why));
     };
 
-    // First every header, so overlapping entries (the trick of the worst zip bombs) are
+    // Every header first, so overlapping entries (the trick of the worst zip bombs) are
     // refused before anything is inflated.
-    std::vector<const CentralRecord*> readable;
     std::vector<Span> spans;
     for (const CentralRecord& record : records) {
         if (!isSafeEntryName(record.rawName)) {
@@ -223,14 +217,24 @@ ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& lim
             skip(record.name, QStringLiteral("its local header is damaged"));
             continue;
         }
-        const Span span = localSpan(zip.get(), archive, record);
+        const Span span = localSpan(zip.get(), archive_, record);
         unzCloseCurrentFile(zip.get());
         if (span.name.isEmpty()) {
             skip(record.name, QStringLiteral("its local header does not match the directory"));
             continue;
         }
         spans.push_back(span);
-        readable.push_back(&record);
+        Item item;
+        item.name = record.name;
+        const tm_unz& t = record.info.tmu_date;
+        item.modified = QDateTime(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
+                                  QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
+        item.deflated = record.info.compression_method == Z_DEFLATED;
+        item.crc = static_cast<std::uint32_t>(record.info.crc);
+        item.dataStart = span.dataStart;
+        item.compressedSize = static_cast<qint64>(record.info.compressed_size);
+        item.uncompressedSize = static_cast<qint64>(record.info.uncompressed_size);
+        items_.push_back(std::move(item));
     }
     std::sort(spans.begin(), spans.end(),
               [](const Span& a, const Span& b) { return a.begin < b.begin; });
@@ -239,31 +243,94 @@ ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& lim
             throw ZipError(QStringLiteral("The entries \"%1\" and \"%2\" overlap in the archive.")
                                .arg(spans[i - 1].name, spans[i].name));
     }
+}
 
-    for (const CentralRecord* record : readable) {
-        unz64_file_pos position = record->position;
-        if (unzGoToFilePos64(zip.get(), &position) != UNZ_OK ||
-            unzOpenCurrentFile(zip.get()) != UNZ_OK) {
-            skip(record->name, QStringLiteral("its local header is damaged"));
-            continue;
+size_t ZipArchiveReader::count() const
+{
+    return items_.size();
+}
+
+const QString& ZipArchiveReader::name(size_t i) const
+{
+    return items_.at(i).name;
+}
+
+std::int64_t ZipArchiveReader::size(size_t i) const
+{
+    return items_.at(i).uncompressedSize;
+}
+
+const QStringList& ZipArchiveReader::warnings() const
+{
+    return warnings_;
+}
+
+std::optional<ZipEntry> ZipArchiveReader::read(size_t i, QString& warning) const
+{
+    const Item& item = items_.at(i);
+    auto skip = [&](const QString& why) {
+        warning = QStringLiteral("The entry \"%1\" was skipped: %2.").arg(item.name, why);
+        return std::nullopt;
+    };
+    const char* data = archive_.constData() + item.dataStart;
+    const qint64 declared = item.uncompressedSize;
+    ZipEntry entry{item.name, {}, item.modified};
+    if (!item.deflated) {
+        if (item.compressedSize < declared)
+            return skip(QStringLiteral("it is shorter than its declared size"));
+        entry.data = QByteArray(data, declared);
+    } else {
+        if (declared > item.compressedSize * kMaxDeflateRatio + 64)
+            return skip(QStringLiteral("it is shorter than its declared size"));
+        entry.data = QByteArray(declared, Qt::Uninitialized);
+        libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+        if (!inflater)
+            throw std::bad_alloc();
+        size_t produced = 0;
+        const libdeflate_result result = libdeflate_deflate_decompress(
+            inflater, data, static_cast<size_t>(item.compressedSize), entry.data.data(),
+            static_cast<size_t>(declared), &produced);
+        libdeflate_free_decompressor(inflater);
+        switch (result) {
+        case LIBDEFLATE_SUCCESS:
+            if (static_cast<qint64>(produced) != declared)
+                return skip(QStringLiteral("it is shorter than its declared size"));
+            break;
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            // More data than declared: what the declared size holds is not what the
+            // CRC was taken of.
+            return skip(QStringLiteral("its CRC does not match its content"));
+        default:
+            return skip(QStringLiteral("its compressed data is damaged"));
         }
-        ZipEntry entry;
-        entry.name = record->name;
-        const tm_unz& t = record->info.tmu_date;
-        entry.modified = QDateTime(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
-                                   QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
-        QString problem;
-        const bool complete = readEntryData(zip.get(), *record, entry.data, problem);
-        // Closing the entry is where the CRC of the whole entry is checked.
-        const int closed = unzCloseCurrentFile(zip.get());
-        if (!complete)
-            skip(record->name, problem);
-        else if (closed == UNZ_CRCERROR)
-            skip(record->name, QStringLiteral("its CRC does not match its content"));
-        else if (closed != UNZ_OK)
-            skip(record->name, QStringLiteral("its data is damaged"));
+    }
+    if (libdeflate_crc32(0, entry.data.constData(), static_cast<size_t>(entry.data.size())) !=
+        item.crc)
+        return skip(QStringLiteral("its CRC does not match its content"));
+    return entry;
+}
+
+ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& limits)
+{
+    const ZipArchiveReader reader(archive, limits);
+    const size_t count = reader.count();
+    std::vector<std::optional<ZipEntry>> entries(count);
+    std::vector<QString> problems(count);
+    qint64 total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += reader.size(i);
+    ParallelFor(
+        count, [&](size_t i) { entries[i] = reader.read(i, problems[i]); },
+        total >= kParallelBytes);
+
+    ZipReadResult result;
+    result.warnings = reader.warnings();
+    result.entries.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (entries[i])
+            result.entries.push_back(std::move(*entries[i]));
         else
-            result.entries.push_back(std::move(entry));
+            result.warnings.append(problems[i]);
     }
     return result;
 }

@@ -3,15 +3,13 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/archive/zip_memory_io.h"
 
+#include "platform/base/parallel_for.h"
+
+#include <libdeflate.h>
 #include <minizip/zip.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -19,6 +17,7 @@ constexpr uLong kVersion20 = 20; // made by MS-DOS, format 2.0
 constexpr uLong kArchiveAttribute = 0x20;
 constexpr uLong kUtf8NameFlag = 0x800;
 constexpr qint64 kMaxEntryBytes = std::numeric_limits<std::uint32_t>::max() - 1;
+constexpr int kDeflateLevel = 6;
 
 uLong dosDateTime(const QDateTime& when)
 {
@@ -30,27 +29,25 @@ uLong dosDateTime(const QDateTime& when)
            (uLong(time.hour()) << 11) | (uLong(time.minute()) << 5) | uLong(time.second() / 2);
 }
 
-// Raw deflate at zlib's default level; empty when the result would not be smaller.
+// Raw deflate at the default level; empty when the result would not be smaller. The
+// whole entry is in memory, which is what the one-call compressor wants.
 QByteArray deflateIfSmaller(const QByteArray& data)
 {
     if (data.isEmpty())
         return {};
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
+    if (!compressor)
         throw ZipError(QStringLiteral("The compressor could not be started."));
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))),
-                   Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong written = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw ZipError(QStringLiteral("The compressor failed."));
-    if (static_cast<qsizetype>(written) >= data.size())
+    // Anything not smaller than the data is stored instead, so the data's size bounds the
+    // output; a full buffer means "not smaller".
+    QByteArray out(data.size() - 1, Qt::Uninitialized);
+    const size_t written =
+        out.isEmpty() ? 0
+                      : libdeflate_deflate_compress(compressor, data.constData(),
+                                                    static_cast<size_t>(data.size()), out.data(),
+                                                    static_cast<size_t>(out.size()));
+    libdeflate_free_compressor(compressor);
+    if (written == 0)
         return {};
     out.truncate(static_cast<qsizetype>(written));
     return out;
@@ -95,9 +92,7 @@ PackedEntry pack(const ZipEntry& entry)
 {
     PackedEntry packed;
     packed.deflated = deflateIfSmaller(entry.data);
-    packed.crc =
-        crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
-                static_cast<z_size_t>(entry.data.size()));
+    packed.crc = libdeflate_crc32(0, entry.data.constData(), static_cast<size_t>(entry.data.size()));
     return packed;
 }
 
@@ -105,34 +100,7 @@ PackedEntry pack(const ZipEntry& entry)
 std::vector<PackedEntry> packAll(const std::vector<const ZipEntry*>& entries)
 {
     std::vector<PackedEntry> packed(entries.size());
-    std::vector<std::exception_ptr> errors(entries.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < entries.size(); i = next++) {
-            try {
-                packed[i] = pack(*entries[i]);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    {
-        // jthreads join however this block is left; a thread that cannot start leaves its
-        // share to the others and to this one.
-        std::vector<std::jthread> pool;
-        pool.reserve(threads);
-        try {
-            for (unsigned t = 1; t < threads && t < entries.size(); ++t)
-                pool.emplace_back(work);
-        } catch (const std::system_error&) {
-        }
-        work();
-    }
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    ParallelFor(entries.size(), [&](size_t i) { packed[i] = pack(*entries[i]); });
     return packed;
 }
 

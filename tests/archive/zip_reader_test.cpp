@@ -107,6 +107,9 @@ TEST(ZipReader, SkipsDamagedEntriesAndReadsTheRest)
         {"stream shorter than declared",
          [](QByteArray& z) { patchBoth(z, 1, 22, 24, 4, std::uint32_t(kTextB.size() * 2)); },
          "shorter"},
+        // Nothing is allocated for what a few bytes of deflate could never hold.
+        {"declares far more than its data can hold",
+         [](QByteArray& z) { patchBoth(z, 1, 22, 24, 4, 400u << 20); }, "shorter"},
         {"local header name differs", [](QByteArray& z) { z[localHeaderOffset(z, 1) + 30] = 'x'; },
          "does not match"},
         {"local header signature broken", [](QByteArray& z) { z[localHeaderOffset(z, 1)] = 'X'; },
@@ -124,6 +127,29 @@ TEST(ZipReader, SkipsDamagedEntriesAndReadsTheRest)
         EXPECT_TRUE(result.warnings[0].contains("b.txt")) << result.warnings[0].toStdString();
         EXPECT_TRUE(result.warnings[0].contains(c.warning)) << result.warnings[0].toStdString();
     }
+}
+
+// One entry can be read without the others; a damaged one gives
+// its warning and nothing else.
+TEST(ZipReader, ReadsChosenEntriesOneAtATime)
+{
+    QByteArray zip = twoEntries();
+    patchBoth(zip, 0, 14, 16, 4, 0x12345678);
+    const ZipArchiveReader reader(zip);
+    ASSERT_EQ(reader.count(), 2u);
+    EXPECT_EQ(reader.name(0), "a.txt");
+    EXPECT_EQ(reader.name(1), "b.txt");
+    EXPECT_EQ(reader.size(1), kTextB.size());
+    EXPECT_TRUE(reader.warnings().isEmpty());
+
+    QString warning;
+    const std::optional<ZipEntry> b = reader.read(1, warning);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->data, kTextB);
+    EXPECT_EQ(b->modified, kWhen);
+    EXPECT_TRUE(warning.isEmpty());
+    EXPECT_FALSE(reader.read(0, warning));
+    EXPECT_TRUE(warning.contains("a.txt") && warning.contains("CRC")) << warning.toStdString();
 }
 
 // Names that would leave a folder when extracted are never entries of ours.

@@ -461,3 +461,27 @@ TEST(ProjectFile2D, ConversionErrorKeepsTheLayersReadBeforeIt)
     ASSERT_EQ(LayersOf(view).size(), 1u);
     EXPECT_EQ(LayersOf(view)[0]->layername, "A");
 }
+
+// Listing a project reads the canvas and every layer's fields but no picture: a damaged
+// picture entry is never even inflated, so it gives no warning.
+TEST(ProjectFile2D, DescriptionOnlyLeavesThePicturesUnread)
+{
+    const QByteArray text =
+        "OBJECT L\r\nlayername=L\r\nfwidth2d=8\r\nfheight2d=8\r\nlocation.left=2\r\nEND_OBJ\r\n";
+    QByteArray archive = writeZipArchive({{"a.bmp", encodeBmp32(picture(8, 8, 5)), kWhen},
+                                          {"b.2d", text, kWhen},
+                                          {"Lc.bmp", encodeBmp32(picture(4, 4, 6)), kWhen}});
+    archive[archive.indexOf("Lc.bmp") + 6] = char(archive[archive.indexOf("Lc.bmp") + 6] ^ 0x55);
+
+    Project2D listed;
+    EXPECT_TRUE(Read2DProjectArchive(listed, archive, ProjectParts::DescriptionOnly).isEmpty());
+    EXPECT_EQ(listed.Content().Bitmap(), picture(8, 8, 5));
+    ASSERT_EQ(LayersOf(listed.Content()).size(), 1u);
+    EXPECT_EQ(LayersOf(listed.Content())[0]->Location().Left, 2.0);
+    EXPECT_TRUE(LayersOf(listed.Content())[0]->fillPicture.isNull());
+
+    Project2D whole;
+    const QStringList warnings = Read2DProjectArchive(whole, archive);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("Lc.bmp")) << warnings[0].toStdString();
+}
