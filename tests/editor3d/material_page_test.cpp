@@ -189,6 +189,16 @@ TEST_F(MaterialPageTest, FaceControlsWriteOnlyTheirOwnFaceAndFollowTheChosenMate
     EXPECT_FLOAT_EQ(chosen().textureOffset.y(), 0.24f);
     EXPECT_FLOAT_EQ(chosen().textureScale.z(), 3.0f);
     EXPECT_FLOAT_EQ(t.imageGamma, 2.2f);
+    // Enter widens a placement spin's range to twice its value, and never narrows it.
+    auto* scaleX = find<SpinEdit>("TextureScaleX");
+    scaleX->setValue(80);
+    QTest::keyClick(scaleX, Qt::Key_Return);
+    EXPECT_EQ(scaleX->maximum(), 160);
+    EXPECT_EQ(scaleX->minimum(), -160);
+    auto* offsetX = find<SpinEdit>("TextureOffsetX");
+    QTest::keyClick(offsetX, Qt::Key_Return);
+    EXPECT_EQ(offsetX->minimum(), -20);
+    EXPECT_EQ(offsetX->maximum(), 20);
 
     // Switching to a material without "No Lighting" unticks the box; nothing is written back.
     tick(find<QCheckBox>("NoLighting"));
