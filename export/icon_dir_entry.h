@@ -22,3 +22,10 @@ constexpr int IconDirEntrySize = 16;
 constexpr int IconBitmapHeaderSize = 40;
 // The reader accepts at most this many images in one file.
 constexpr int IconMaxImageCount = 64;
+// Images made or written as bitmaps have 2..256 pixels a side (256 stored as 0 in the
+// directory); PNG-compressed entries are read up to this size.
+constexpr int IconMaxSide = 256;
+constexpr int IconMaxPngSide = 1024;
+// 32-bit images at least this wide or high are written PNG-compressed unless a list says
+// otherwise.
+constexpr int IconDefaultPngFromSize = 256;

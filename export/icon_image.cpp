@@ -9,7 +9,9 @@
 #include "resources/palette_tables.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -66,8 +68,8 @@ void TIconCursorImage::CheckOwner(TIconCursorList* owner) const
 
 bool TIconCursorImage::IsValidSize(int kind, int width, int height) const
 {
-    return kind >= 0 && kind < IconPixelKindCount && width >= 2 && width <= 255 && height >= 2 &&
-           height <= 255;
+    return kind >= 0 && kind < IconPixelKindCount && width >= 2 && width <= IconMaxSide &&
+           height >= 2 && height <= IconMaxSide;
 }
 
 bool TIconCursorImage::IsValidHeader(int bitCount, int width, int height) const
@@ -76,7 +78,8 @@ bool TIconCursorImage::IsValidHeader(int bitCount, int width, int height) const
         bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
     // The header's height covers colour and mask rows; division truncates toward zero.
     const int imageHeight = height / 2;
-    return knownDepth && width >= 2 && width <= 255 && imageHeight >= 2 && imageHeight <= 255;
+    return knownDepth && width >= 2 && width <= IconMaxSide && imageHeight >= 2 &&
+           imageHeight <= IconMaxSide;
 }
 
 void TIconCursorImage::SetupMaskBitmap(QImage& bitmap, int width, int height) const
@@ -95,8 +98,30 @@ void TIconCursorImage::SetupColorBitmap(QImage& bitmap, int width, int height) c
         bitmap.setColorTable(builtInPalette(m_pixelKind));
 }
 
+bool TIconCursorImage::WritesPng() const
+{
+    // Read PNG images past the bitmap sizes can only be written as PNG.
+    const int side = std::max(Width(), Height());
+    return m_pixelKind == ipk32Bit && m_owner &&
+           (side >= m_owner->PngFromSize() || side > IconMaxSide);
+}
+
+const QByteArray& TIconCursorImage::PngBytes() const
+{
+    if (m_pngBytes.isEmpty()) {
+        QBuffer buffer(&m_pngBytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(ToImage()))
+            throw EIconException(IconMessages::CorruptFile());
+    }
+    return m_pngBytes;
+}
+
 quint32 TIconCursorImage::DataSize() const
 {
+    if (WritesPng())
+        return static_cast<quint32>(PngBytes().size());
     const int width = Width();
     const int height = Height();
     const qint64 xorSize = DibStride(width, IconBitsPerPixel(m_pixelKind)) * height;
@@ -186,6 +211,7 @@ int TIconCursorImage::CountColor(QRgb color) const
 void TIconCursorImage::UpdateIcon()
 {
     m_iconPictureStale = true;
+    m_pngBytes.clear();
 }
 
 void TIconCursorImage::Draw(QPainter& canvas, int x, int y) const
@@ -196,13 +222,25 @@ void TIconCursorImage::Draw(QPainter& canvas, int x, int y) const
 void TIconCursorImage::WriteDirEntry(QIODevice& stream)
 {
     SetRecordSizeAndOffset(DataSize(), DataOffset());
+    TIconDirEntry entry = m_dirEntry;
+    // A PNG entry of an icon names its depth, as other writers do, so that a reader choosing
+    // by the directory sees a 32-bit image.
+    if (WritesPng() && IsIcon()) {
+        entry.PlanesOrHotspotX = 1;
+        entry.BitCountOrHotspotY = 32;
+    }
     char record[IconDirEntrySize];
-    PutDirEntry(record, m_dirEntry);
+    PutDirEntry(record, entry);
     WriteAll(stream, record, sizeof record);
 }
 
 void TIconCursorImage::WriteImageData(QIODevice& stream) const
 {
+    if (WritesPng()) {
+        const QByteArray& png = PngBytes();
+        WriteAll(stream, png.constData(), png.size());
+        return;
+    }
     const int width = Width();
     const int height = Height();
     const int bits = IconBitsPerPixel(m_pixelKind);

@@ -27,7 +27,7 @@ class TIconCursorList;
 class TIconCursorImage {
 public:
     // Create: a blank image (colour bits all 0, every mask bit set). Raises the size message
-    // for a kind above 5 or a side outside 2..255.
+    // for a kind above 5 or a side outside 2..256.
     TIconCursorImage(TIconCursorList* owner, int kind, int width, int height);
     // CreateFromStream: reads the directory record at the stream's position and the image it
     // points to. directoryEnd is where the file's directory ends; image data may not start
@@ -80,6 +80,10 @@ public:
     // Colour-bitmap pixels equal to the colour (alpha ignored).
     virtual int CountColor(QRgb color) const;
     virtual void UpdateIcon();
+    // Whether this image is written PNG-compressed: 32-bit and at least the owner's
+    // PngFromSize wide or high (or, read from a PNG entry, larger than a bitmap may be). Its
+    // data block is then the PNG file of ToImage().
+    bool WritesPng() const;
     // Draws the picture as the icon shows it (see ToImage) with its top-left at (x, y).
     virtual void Draw(QPainter& canvas, int x, int y) const;
     // Recomputes size and offset into the record, then writes its 16 bytes.
@@ -113,6 +117,8 @@ private:
     void CheckOwner(TIconCursorList* owner) const;
     void ReadFromStream(QIODevice& stream, qint64 directoryEnd);
     void SetRecordSizeAndOffset(quint32 dataSize, quint32 dataOffset);
+    void ReadPng(const QByteArray& block, TIconDirEntry entry);
+    const QByteArray& PngBytes() const;
     void NormaliseColorBitmap(QImage& picture) const;
 
     TIconCursorList* m_owner = nullptr;
@@ -123,4 +129,6 @@ private:
     // The picture Draw shows, rebuilt on demand after UpdateIcon marked it stale.
     mutable QImage m_iconPicture;
     mutable bool m_iconPictureStale = true;
+    // The PNG data block, encoded when first needed after a change.
+    mutable QByteArray m_pngBytes;
 };

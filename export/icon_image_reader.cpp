@@ -6,8 +6,11 @@
 #include "export/icon_messages.h"
 #include "export/icon_stream_bytes.h"
 
+#include <QBuffer>
 #include <QIODevice>
+#include <QImageReader>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -109,7 +112,57 @@ void maskFromAlpha(const QImage& color, QImage& mask)
     }
 }
 
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+std::uint32_t bigEndian32(const char* at)
+{
+    const auto* b = reinterpret_cast<const uchar*>(at);
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) |
+           std::uint32_t(b[3]);
+}
+
 } // namespace
+
+// A PNG entry becomes a 32-bit image whose mask follows its alpha (below 128 transparent).
+// Its size is taken from the header chunk and bounded before anything is decoded.
+void TIconCursorImage::ReadPng(const QByteArray& block, TIconDirEntry entry)
+{
+    // Signature, then the header chunk: length 13, "IHDR", width, height, ...
+    if (block.size() < 8 + 8 + 13 || block.mid(12, 4) != "IHDR")
+        throwCorrupt();
+    const std::uint32_t width = bigEndian32(block.constData() + 16);
+    const std::uint32_t height = bigEndian32(block.constData() + 20);
+    if (width < 2 || height < 2 || width > IconMaxPngSide || height > IconMaxPngSide)
+        throw EIconException(IconMessages::InvalidSize(int(std::min<std::uint32_t>(width, INT_MAX)),
+                                                       int(std::min<std::uint32_t>(height, INT_MAX))));
+    QBuffer buffer;
+    buffer.setData(block);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture;
+    if (!reader.read(&picture) || picture.size() != QSize(int(width), int(height)))
+        throwCorrupt();
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+
+    m_pixelKind = ipk32Bit;
+    m_colorBitmap = picture;
+    SetupMaskBitmap(m_maskBitmap, picture.width(), picture.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* line = m_maskBitmap.scanLine(y);
+        std::memset(line, 0, m_maskBitmap.bytesPerLine());
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(pixels[x]) < 128)
+                line[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        }
+    }
+    // 256 and more are stored as 0, as the format has it.
+    entry.Width = static_cast<std::uint8_t>(picture.width() >= 256 ? 0 : picture.width());
+    entry.Height = static_cast<std::uint8_t>(picture.height() >= 256 ? 0 : picture.height());
+    m_dirEntry = entry;
+    UpdateIcon();
+}
 
 void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
 {
@@ -133,6 +186,11 @@ void TIconCursorImage::ReadFromStream(QIODevice& stream, qint64 directoryEnd)
     const QByteArray block = stream.read(dataSize);
     if (block.size() != dataSize)
         throwCorrupt();
+    // Whatever the directory says, data that starts as a PNG file is one.
+    if (block.startsWith(kPngSignature)) {
+        ReadPng(block, entry);
+        return;
+    }
     const char* data = block.constData();
 
     const std::int32_t headerWidth = GetI32(data + 4);

@@ -241,6 +241,7 @@ void TIconCursorList::Assign(const TIconCursorList& source)
     m_kind = source.m_kind;
     m_sortKey = source.m_sortKey;
     m_sortDirection = source.m_sortDirection;
+    m_pngFromSize = source.m_pngFromSize;
     RecomputeOffsets();
     Changed();
 }

@@ -51,6 +51,12 @@ public:
     void SetKind(TIconCursorKind kind);
 
     std::uint8_t SortKey() const { return m_sortKey; }
+
+    // 32-bit images this wide or high, or more, are written PNG-compressed (the standard for
+    // 256x256 and about a tenth of the bytes); every other image is written as a bitmap.
+    // A size above every image's (say IconMaxPngSide + 1) writes bitmaps only.
+    int PngFromSize() const { return m_pngFromSize; }
+    void SetPngFromSize(int size) { m_pngFromSize = size; }
     std::uint8_t SortDirection() const { return m_sortDirection; }
 
     std::function<void(TIconCursorList&)> OnChange;
@@ -92,6 +98,7 @@ private:
     TIconCursorKind m_kind = ickIcon;
     std::uint8_t m_sortDirection = 0;
     std::uint8_t m_sortKey = iskUnsorted;
+    int m_pngFromSize = IconDefaultPngFromSize;
 };
 
 // Files larger than this are refused before they are read: no icon file comes near it.

@@ -23,7 +23,10 @@ int usage(QTextStream& err, const QString& problem)
     PrintError(err, QStringLiteral("ico: ") + problem);
     err << "usage: orlanda-cli ico info FILE\n"
         << "       orlanda-cli ico extract FILE INDEX OUT.EXT [--mask]\n"
-        << "       orlanda-cli ico make OUT [--cursor] [--hotspot X,Y] PICTURE[:DEPTH]...\n";
+        << "       orlanda-cli ico make OUT [--cursor] [--hotspot X,Y] [--png-from SIZE] "
+           "PICTURE[:DEPTH]...\n"
+        << "         (32-bit images of at least SIZE pixels a side are written as PNG; "
+           "default 256)\n";
     return usageError;
 }
 
@@ -182,10 +185,17 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
     bool hasHotspot = false;
     QPoint hotspot;
     QList<PictureArgument> pictures;
+    int pngFrom = IconDefaultPngFromSize;
     for (int i = 0; i < args.size(); ++i) {
         const QString& word = args[i];
         if (word == QLatin1String("--cursor")) {
             cursor = true;
+        } else if (word == QLatin1String("--png-from")) {
+            bool isNumber = false;
+            pngFrom = i + 1 < args.size() ? args[i + 1].toInt(&isNumber) : 0;
+            if (!isNumber || pngFrom < 1)
+                return usage(err, QStringLiteral("--png-from takes a size of at least 1"));
+            ++i;
         } else if (word == QLatin1String("--hotspot")) {
             static const QRegularExpression point(QStringLiteral("^(\\d+),(\\d+)$"));
             const QRegularExpressionMatch match =
@@ -215,6 +225,7 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
 
     TIconCursorList list;
     list.SetKind(cursor ? ickCursor : ickIcon);
+    list.SetPngFromSize(pngFrom);
     for (const PictureArgument& argument : pictures) {
         const QImage picture = readPicture(argument.fileName);
         const int kind = argument.depth == 32   ? ipk32Bit

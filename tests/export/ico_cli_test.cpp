@@ -207,11 +207,11 @@ TEST_F(IcoCli, MakeCursorWithHotspot)
 
 TEST_F(IcoCli, MakeRefusesWhatItCannotWrite)
 {
-    const QString big = savePicture("big.png", PatternPicture(256, 16, false));
+    const QString big = savePicture("big.png", PatternPicture(257, 16, false));
     const QString small = savePicture("small.png", PatternPicture(16, 16, false));
     const CliResult tooBig = runCli({"make", path("big.ico"), small, big});
     EXPECT_EQ(tooBig.exitCode, 1);
-    EXPECT_TRUE(tooBig.err.contains(IconMessages::InvalidSize(256, 16) + "\n"))
+    EXPECT_TRUE(tooBig.err.contains(IconMessages::InvalidSize(257, 16) + "\n"))
         << tooBig.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("big.ico")));
 
@@ -416,3 +416,37 @@ TEST_F(IcoCli, ExtractWritesTheFormatItsExtensionNames)
 }
 
 } // namespace
+
+TEST_F(IcoCli, PngEntriesAreMadeListedAndExtracted)
+{
+    const QImage large = PatternPicture(256, 256, true);
+    const QString big = savePicture("big.png", large);
+    const QString mid = savePicture("mid.png", PatternPicture(48, 48, true));
+    const QString small = savePicture("small.png", PatternPicture(16, 16, true));
+    const auto pngEntries = [](const QString& file) {
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        QString kinds;
+        for (int k = 0; k < U16At(bytes, 4); ++k)
+            kinds += bytes.mid(BlockAt(bytes, k), 4) == "\x89PNG" ? 'P' : 'B';
+        return kinds;
+    };
+
+    ASSERT_EQ(runCli({"make", path("default.ico"), big, mid, small + ":8", big + ":24"}).exitCode, 0);
+    EXPECT_EQ(pngEntries(path("default.ico")), "PBBB");
+    ASSERT_EQ(runCli({"make", path("from48.ico"), "--png-from", "48", big, mid, small}).exitCode, 0);
+    EXPECT_EQ(pngEntries(path("from48.ico")), "PPB");
+
+    const CliResult info = runCli({"info", path("from48.ico")});
+    EXPECT_EQ(info.out, "from48.ico;256x256x32 bit\nfrom48.ico;48x48x32 bit\nfrom48.ico;16x16x32 bit\n");
+    ASSERT_EQ(runCli({"extract", path("from48.ico"), "0", path("back.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(path("back.png")).convertToFormat(QImage::Format_ARGB32), large);
+
+    for (const char* bad : {"0", "x", "-5"}) {
+        const CliResult result = runCli({"make", path("u.ico"), "--png-from", bad, big});
+        EXPECT_EQ(result.exitCode, 2) << bad;
+        EXPECT_TRUE(result.err.contains("--png-from takes a size of at least 1")) << bad;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("u.ico")));
+}

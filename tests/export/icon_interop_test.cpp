@@ -259,22 +259,14 @@ TEST(IconInterop, WeReadWhatPillowWrites)
         expectWeReadAsTheyDo({std::string("Pillow mode ") + c.mode, ico, c.kind}, ico + ".png");
     }
 
-    // Pillow's default entries are PNG streams: refused with a message, never a crash.
+    // Pillow's default entries are PNG streams: read as 32-bit images.
     const QString png = dir.filePath("pillow-png.ico");
     QImage big(255, 255, QImage::Format_ARGB32);
     big.fill(qRgba(10, 20, 30, 40));
     ASSERT_TRUE(big.save(dir.filePath("big.png")));
     ASSERT_EQ(RunProgram(python, {"-c", pillowEncode, dir.filePath("big.png"), png, "RGBA", "png"}),
               0);
-    TIconCursorList list;
-    try {
-        list.LoadFromFile(png);
-        ADD_FAILURE() << "a PNG entry was accepted";
-    } catch (const EIconException& error) {
-        EXPECT_TRUE(error.Message().contains("Invalid color depth in bitmap header: (BPP = 21060)"))
-            << error.what();
-    }
-    EXPECT_EQ(list.Count(), 0);
+    expectWeReadAsTheyDo({"Pillow PNG entry", png, ipk32Bit}, png + ".png");
 }
 
 TEST(IconInterop, WeReadWhatImageMagickAndIcotoolWrite)

@@ -26,7 +26,7 @@ TEST(IconListOperations, AddChecksSizeAndKindAndLeavesTheListAlone)
     };
     const Case cases[] = {
         {ipk32Bit, 255, 255, true}, {ipk32Bit, 2, 2, true},     {ipk8BitGray, 2, 255, true},
-        {ipk32Bit, 256, 32, false}, {ipk32Bit, 32, 256, false}, {ipk32Bit, 1, 32, false},
+        {ipk32Bit, 257, 32, false}, {ipk32Bit, 32, 257, false}, {ipk32Bit, 1, 32, false},
         {ipk32Bit, 32, 1, false},   {6, 32, 32, false},         {-1, 32, 32, false},
     };
     for (const Case& c : cases) {

@@ -93,8 +93,8 @@ TEST(IconListRead, DamagedFilesGiveTheirMessage)
          collected({IconMessages::InvalidColorDepth(16)}), 1},
         {"0 bits per pixel", [](QByteArray& b) { SetU16(b, BlockAt(b, 1) + 14, 0); },
          collected({IconMessages::InvalidColorDepth(0)}), 1},
-        {"256 wide in the header", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 256); },
-         collected({IconMessages::InvalidSize(256, 16)}), 1},
+        {"257 wide in the header", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 4, 257); },
+         collected({IconMessages::InvalidSize(257, 16)}), 1},
         {"height 2 (one row of each)", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, 2); },
          collected({IconMessages::InvalidSize(8, 2)}), 1},
         {"negative height", [](QByteArray& b) { SetU32(b, BlockAt(b, 1) + 8, quint32(-16)); },
@@ -128,10 +128,10 @@ TEST(IconListRead, DamagedFilesGiveTheirMessage)
     }
 }
 
-TEST(IconListRead, PngEntryGivesTheColorDepthMessage)
+TEST(IconListRead, PngEntryIsReadWhateverTheDirectorySays)
 {
-    // A PNG-compressed entry, as written for 256-pixel icons: its signature is no bitmap
-    // header, and the bit-count field falls on the "DR" of "IHDR".
+    // A PNG-compressed entry, as written for 256-pixel icons, behind a directory record of
+    // zeros: the data decides.
     QImage picture(256, 256, QImage::Format_ARGB32);
     picture.fill(qRgba(1, 2, 3, 4));
     QByteArray png;
@@ -145,8 +145,11 @@ TEST(IconListRead, PngEntryGivesTheColorDepthMessage)
     SetU32(bytes, RecordAt(0) + 12, 22);
     bytes += png;
     TIconCursorList list;
-    EXPECT_EQ(LoadBytes(list, bytes), collected({IconMessages::InvalidColorDepth(0x5244)}));
-    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(LoadBytes(list, bytes), QString());
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0).PixelKind(), ipk32Bit);
+    EXPECT_EQ(list.Items(0).Width(), 256);
+    EXPECT_EQ(list.Items(0).ColorBitmap().pixel(255, 255), qRgba(1, 2, 3, 4));
 }
 
 TEST(IconListRead, MissingOrShortMaskOf32BitImageComesFromAlpha)

@@ -395,10 +395,10 @@ TEST_F(ExportDialogTest, AddMenuReachesEveryDepthAndRefusedSizesAddNothing)
         action->trigger();
     EXPECT_EQ(lines(), (QStringList{"24x24x8", "24x24x24", "24x24x32"}));
 
-    handOver(0, Filled(256, 256, qRgb(0, 0, 0)), Filled(256, 256, qRgb(0, 0, 0)));
+    handOver(0, Filled(257, 257, qRgb(0, 0, 0)), Filled(257, 257, qRgb(0, 0, 0)));
     script.clear();
     add();
-    EXPECT_EQ(script.texts().value(0).endsWith(IconMessages::InvalidSize(256, 256)), true)
+    EXPECT_EQ(script.texts().value(0).endsWith(IconMessages::InvalidSize(257, 257)), true)
         << script.texts().join('|').toStdString();
     EXPECT_EQ(dialog.Entries().Count(), 3);
 }
