@@ -15,6 +15,9 @@ struct CliCommand {
     // Commands that only read and write pictures skip the GUI application object, whose
     // platform plugin costs most of a short command's time.
     bool needsGuiApplication = true;
+    // The files a run with these words writes, so that batch can run commands that touch
+    // different files side by side. Left out, the command runs alone in a batch.
+    QStringList (*outputs)(const QStringList& args) = nullptr;
 };
 
 // The table of subcommands, in the order --help lists them.

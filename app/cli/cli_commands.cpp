@@ -3,6 +3,9 @@
 // Add a subcommand here: declare its run function and append one row.
 int runIcoCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int runBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+QStringList icoOutputs(const QStringList& args);
+QStringList o2dOutputs(const QStringList& args);
 
 const std::vector<CliCommand>& cliCommands()
 {
@@ -12,12 +15,17 @@ const std::vector<CliCommand>& cliCommands()
          "OUT.(ico|cur|bmp) [--depth 8|24|32] [--sizes 16,32,48] [--hotspot X,Y] [--no-alpha]",
          "lists a 2D project's canvas and layers, loads and saves it again, renders it, or "
          "exports it as an icon, cursor or bitmap",
-         runO2dCommand},
+         runO2dCommand, true, o2dOutputs},
         {"ico",
          "info FILE | extract FILE INDEX OUT.EXT [--mask] | make OUT [--cursor] "
          "[--hotspot X,Y] PICTURE[:DEPTH]...",
          "lists the images of an icon or cursor file, extracts one as PNG, or makes a file",
-         runIcoCommand, false},
+         runIcoCommand, false, icoOutputs},
+        {"batch", "[--keep-going] FILE|-",
+         "runs the commands of FILE (or of the standard input), one a line with the words of "
+         "the command line, in one process; commands on different files run side by side, "
+         "and the first that fails stops the rest unless --keep-going",
+         runBatchCommand},
     };
     return commands;
 }

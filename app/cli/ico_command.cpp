@@ -164,9 +164,10 @@ void fillImage(TIconCursorImage& image, const QImage& picture, int depth)
     QImage color = picture;
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(color.scanLine(y));
+        uchar* maskRow = mask.scanLine(y); // one bit a pixel, the leftmost in the high bit
         for (int x = 0; x < picture.width(); ++x) {
             if (qAlpha(row[x]) == 0) {
-                mask.setPixel(x, y, 1);
+                maskRow[x >> 3] |= uchar(0x80 >> (x & 7));
                 if (depth != 32)
                     row[x] = qRgba(0, 0, 0, 0);
             }
@@ -273,4 +274,27 @@ int runIcoCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     return usage(err, QStringLiteral("unknown subcommand '%1'").arg(sub));
+}
+
+// The files make or extract may write; info writes none. Every word of make but an
+// option counts, pictures too: a batch then never reads a picture while another command
+// writes it, whatever options make learns.
+QStringList icoOutputs(const QStringList& args)
+{
+    const QString sub = args.value(0);
+    QStringList words = args.mid(1);
+    if (sub == QLatin1String("extract")) {
+        words.removeAll(QStringLiteral("--mask"));
+        return words.size() == 3 ? QStringList{words[2]} : QStringList{};
+    }
+    QStringList files;
+    if (sub == QLatin1String("make")) {
+        for (int i = 0; i < words.size(); ++i) {
+            if (words[i] == QLatin1String("--hotspot"))
+                ++i;
+            else if (!words[i].startsWith(QLatin1String("--")))
+                files.append(parsePicture(words[i]).fileName);
+        }
+    }
+    return files;
 }

@@ -1,4 +1,5 @@
 // orlanda-cli: inspects and writes icon files and renders projects without the studio.
+#include "app/cli/batch_command.h"
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_files.h"
 #include "platform/system/file_names.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,22 @@ int main(int argc, char** argv)
     for (const CliCommand& command : cliCommands()) {
         if (argc > 1 && std::strcmp(argv[1], command.name) == 0)
             needsGui = command.needsGuiApplication;
+    }
+    // A batch is read before the application object exists: its commands tell which one
+    // it needs, and the standard input can be read only once.
+    std::optional<BatchScript> batch;
+    if (argc > 1 && std::strcmp(argv[1], "batch") == 0) {
+        QStringList words;
+        for (int i = 2; i < argc; ++i)
+            words.append(FileNameFromNative(QByteArray(argv[i])));
+        try {
+            batch = ReadBatchScript(words);
+        } catch (const BatchError& error) {
+            QTextStream err(stderr);
+            PrintError(err, error.text);
+            return 2;
+        }
+        needsGui = batch->needsGuiApplication;
     }
     // Rendering text needs a GUI application object; no display is ever needed.
     if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -77,6 +95,8 @@ int main(int argc, char** argv)
     for (const CliCommand& command : cliCommands()) {
         if (first == QLatin1String(command.name)) {
             try {
+                if (batch)
+                    return RunBatchScript(*batch, out, err);
                 return command.run(args.mid(1), out, err);
             } catch (const std::exception& e) {
                 out.flush();

@@ -13,6 +13,7 @@
 #include "layers2d/project_2d.h"
 #include "layers2d/project_composite.h"
 #include "layers2d/project_file_2d.h"
+#include "layers2d/project_layer_names.h"
 
 #include <QFileInfo>
 #include <QPoint>
@@ -271,4 +272,31 @@ int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         action != QLatin1String("render") && action != QLatin1String("export"))
         return usage(err, QStringLiteral("unknown subcommand '%1'").arg(action));
     return usage(err, QStringLiteral("wrong number of arguments for %1").arg(action));
+}
+
+// The files resave, render and export write; info writes none. For export every word but
+// an option counts, the project too, so that options it learns never hide a file.
+QStringList o2dOutputs(const QStringList& args)
+{
+    const QString action = args.value(0);
+    if (action == QLatin1String("resave") && args.size() == 3)
+        return {ProjectFileWithExtension(args[2])};
+    if (action == QLatin1String("render")) {
+        QStringList written{args.value(2)};
+        if (args.size() == 5)
+            written.append(args[4]);
+        return written;
+    }
+    if (action == QLatin1String("export")) {
+        QStringList files;
+        for (int i = 1; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--depth") || args[i] == QLatin1String("--sizes") ||
+                args[i] == QLatin1String("--hotspot"))
+                ++i;
+            else if (!args[i].startsWith(QLatin1String("--")))
+                files.append(args[i]);
+        }
+        return files;
+    }
+    return {};
 }

@@ -179,10 +179,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median row, which follows the runs it sums up, is the one
+        // kept; the mean, deviation and variation rows are not times to compare.
         for (const Run& run : runs) {
-            if (!run.error_occurred)
-                m_seconds[QString::fromStdString(run.run_name.function_name)] =
-                    run.GetAdjustedRealTime();
+            if (run.error_occurred ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            m_seconds[QString::fromStdString(run.run_name.function_name)] =
+                run.GetAdjustedRealTime();
         }
     }
     void Finalize() override
