@@ -267,9 +267,17 @@ OtherPage::OtherPage(QWidget* parent) : RibbonPage(parent)
 {
     rotateGroup = addGroup(QStringLiteral("Rotate Layer"));
     shadowsGroup = addGroup(QStringLiteral("Shadows"));
-    rotate = Named(new QPushButton(QStringLiteral("Rotate"), rotateGroup), "RotateButton");
+    rotate = Named(new QPushButton(QStringLiteral("Rotate"), rotateGroup), "LMDSpeedButton12");
     rotateGroup->addWidget(rotate);
-    shadow = Named(new QPushButton(QStringLiteral("Shadow"), shadowsGroup), "ShadowButton");
+    shadow = Named(new QPushButton(QStringLiteral("Shadow"), shadowsGroup), "LMDSpeedButton15");
+    shadowMenu = Named(new QMenu(shadow), "ShadowMenu");
+    enableShadows = shadowMenu->addAction(QStringLiteral("Enable Shadows"));
+    enableShadows->setObjectName(QStringLiteral("actEnableShadows"));
+    enableShadows->setCheckable(true);
+    shadowMenu->addSeparator();
+    shadowProperties = shadowMenu->addAction(QStringLiteral("Shadow Properties..."));
+    shadowProperties->setObjectName(QStringLiteral("actShadowProperties"));
+    shadow->setMenu(shadowMenu);
     shadowsGroup->addWidget(shadow);
 }
 

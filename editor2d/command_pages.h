@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 class ColorSwatch;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -99,8 +100,11 @@ public:
     explicit OtherPage(QWidget* parent = nullptr);
     RibbonGroup* rotateGroup;
     RibbonGroup* shadowsGroup;
-    QPushButton* rotate; // "RotateButton" "Rotate" (its dialog comes with the layer dialogs)
-    QPushButton* shadow; // "ShadowButton" "Shadow"
+    QPushButton* rotate;         // "LMDSpeedButton12" "Rotate"
+    QPushButton* shadow;         // "LMDSpeedButton15" "Shadow", opens shadowMenu
+    QMenu* shadowMenu;           // "ShadowMenu"
+    QAction* enableShadows;      // "Enable Shadows", checkable
+    QAction* shadowProperties;   // "Shadow Properties..."
 };
 
 // "Polygon Options": the smoothing of outlines.

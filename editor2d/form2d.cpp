@@ -76,6 +76,7 @@ TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
     ApplyRulerColors();
     UpdateGrid();
     InstallDesktopHandling();
+    BuildLayerCommands();
 }
 
 TForm2d::~TForm2d()
@@ -139,6 +140,8 @@ void TForm2d::BuildLayout()
         displayOutText_->raise();
     });
     connect(tools_, &ToolController::TextDialogRequested, this, &TForm2d::TextDialogRequested);
+    connect(tools_, &ToolController::TextDialogRequested, this, &TForm2d::ShowTextDialog);
+    connect(properties_, &LayerPropertyBinder::StatesUpdated, this, &TForm2d::FollowControlStates);
     properties_->UpdateControlStates();
 }
 
@@ -146,6 +149,11 @@ void TForm2d::EnableLayerCommands(bool on)
 {
     // The commands of the other parts that must wait while a drawing mode runs.
     layerList_->list->setEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             layerList_->paste, layerList_->rename, layerList_->moveDown, layerList_->moveUp,
+             layerList_->remove, layerTools_->flattenLayers, layerTools_->flattenSelected,
+             layerTools_->deleteAfterFlatten, layerTools_->insertBitmap, pager_->other->shadow})
+        w->setEnabled(on);
     export_->exportButton->setEnabled(on);
     export_->transparentColor->setEnabled(on);
     pager_->basic->zoom->setEnabled(on);
@@ -391,8 +399,20 @@ void TForm2d::AttachLayerHandlers()
         if (layer->shapetype == ShapeKind::Line)
             layer->OnPaint = LinePaintHandler([tools = tools_] { return tools->LineState(); });
     }
-    layerList_->Refresh();
+    TLayerX* top = nullptr;
+    for (TLayerX* layer : project_->Layers()) {
+        if (layer->shapetype != ShapeKind::CtrlPoint)
+            top = layer;
+    }
+    SelectLayer(top);
+    RefreshLayerList();
+    layerList_->SelectRowOf(top);
     image321_->Invalidate();
+}
+
+void TForm2d::RefreshLayerList()
+{
+    layerList_->Refresh();
 }
 
 void TForm2d::SelectLayer(TLayerX* layer)

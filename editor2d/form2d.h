@@ -75,8 +75,11 @@ public:
     // Resizes canvas and layers as the "Change Resolution" options say, then lays out and
     // refreshes the preview. Throws ProjectLimitError for a size below 1 or past the limits.
     void ChangeResolution(int width, int height);
-    // Installs each layer's paint handler for its kind and lists the layers.
+    // Installs each layer's paint handler for its kind and lists the layers; the topmost
+    // project layer ends up selected.
     void AttachLayerHandlers();
+    // Rebuilds the layer list from the project.
+    void RefreshLayerList();
     // Selects a layer (null: none): the frame, the layer list and the property controls follow.
     void SelectLayer(TLayerX* layer);
     // Sets the preview caption to "Preview (WxH)" and places the picture as a new project of
@@ -103,10 +106,50 @@ public:
     LayerPropertyBinder& Properties() const { return *properties_; }
     CommandPager& Pages() const { return *pager_; }
 
+    // The layer commands (form2d_layers.cpp). Those that add a layer refuse past the
+    // project's layer limit with the limit's message.
+    void RenameLayerClick();
+    void CopyLayerClick();
+    void PasteLayerClick();
+    void MoveLayerDownClick();
+    void MoveLayerUpClick();
+    void DeleteLayerClick();
+    // "Flatten Selected Layer": asks, then flattens the selected layer into the canvas.
+    void FlattenSelectedClick();
+    void FlattenSelectedLayer();
+    // "Flatten Layers": asks, then the canvas becomes the composite and every layer goes.
+    void FlattenAllLayers();
+    void NewBitmapLayerClick();
+    void BitmapIntoLayerClick();
+    void ExtractIconClick();
+    void RotateClick();
+    void EnableShadowsClick(bool checked);
+    void ShadowPropertiesClick();
+    // The transparent-colour swatch: the pick dialog with the composite.
+    void TransparentColorClick();
+    // "Save...": the Save As window with the composite or its alpha map.
+    void SavePictureClick();
+    // The text dialog for a new text layer (null, modal) or filled from a text layer.
+    void ShowTextDialog(TLayerX* layer);
+    void SetTransparentColor(const QColor& color);
+
+    // A new bitmap layer named name (empty: "bitmap" and the layer count) from the picture,
+    // its alpha taken from the grey alpha map when one is given. Throws ProjectLimitError
+    // when the project is full, leaving it as it was.
+    bool AddBitmapLayer(const QImage& picture, const QImage& alphaMap,
+                        const QString& name) override;
+    // The Delete hot key: "Delete Selected", with its question.
+    void DeleteCommand() override;
+
+    LayerToolsPanel& LayerTools() const { return *layerTools_; }
+    ExportPanel& Exports() const { return *export_; }
+
 signals:
     // "Text" or "Edit Structure ON" on a text layer: the text dialog, filled from the layer
     // (null: a new text layer, made through Tools().CreateTextLayer on OK).
     void TextDialogRequested(TLayerX* layer);
+    // "Import Icon...": the studio shows the icon import dialog.
+    void ImportIconRequested();
 
 public:
     // ProjectWindow
@@ -129,6 +172,9 @@ private:
     QWidget* BuildCentre();
     QWidget* BuildLeftColumn();
 
+    void BuildLayerCommands();
+    void FollowControlStates();
+    QPointF ViewportCentre() const;
     void BMSpinEdit4Change(double value);
     void EnableLayerCommands(bool on);
     void UnitsComboChange(int index);

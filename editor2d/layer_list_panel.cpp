@@ -2,16 +2,59 @@
 
 #include "layers2d/layer.h"
 #include "layers2d/project_2d.h"
+#include "platform/widgets/named.h"
 #include "platform/widgets/navigation_bar.h"
 
+#include <QGridLayout>
 #include <QLayout>
 #include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+// A small button of the list: a short caption, the command's name as hint and accessible name.
+QToolButton* ListButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
 
 LayerListPanel::LayerListPanel(NavigationPanel* panel, Project2D& project)
     : QObject(panel), optionsSection(panel->AddSection(QStringLiteral("Options"))),
       listSection(panel->AddSection(QStringLiteral("List"))), list(new QListWidget(listSection)),
       project_(project)
 {
+    auto* buttons = new QWidget(optionsSection);
+    auto* grid = new QGridLayout(buttons);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    rename = ListButton(buttons, "SpeedButton2", QStringLiteral("Rename..."),
+                        QStringLiteral("Edit selected layer name..."));
+    copy = ListButton(buttons, "SpeedButton10", QStringLiteral("Copy"),
+                      QStringLiteral("Copy Selected Layer"));
+    paste = ListButton(buttons, "SpeedButton1", QStringLiteral("Paste"),
+                       QStringLiteral("Paste Layer"));
+    moveDown = ListButton(buttons, "SpeedButton5", QStringLiteral("Down"),
+                          QStringLiteral("Move selected Layer down"));
+    moveUp =
+        ListButton(buttons, "SpeedButton8", QStringLiteral("Up"), QStringLiteral("Move selected Layer up"));
+    remove = ListButton(buttons, "SpeedButton4", QStringLiteral("Delete"),
+                        QStringLiteral("Delete Selected"));
+    grid->addWidget(rename, 0, 0);
+    grid->addWidget(copy, 0, 1);
+    grid->addWidget(paste, 0, 2);
+    grid->addWidget(moveUp, 1, 0);
+    grid->addWidget(moveDown, 1, 1);
+    grid->addWidget(remove, 1, 2);
+    optionsSection->layout()->addWidget(buttons);
     list->setObjectName(QStringLiteral("LayersList"));
     listSection->layout()->addWidget(list);
     panel->SetLastSectionStretches(true);

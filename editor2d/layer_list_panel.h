@@ -12,6 +12,7 @@ class NavigationPanel;
 class Project2D;
 class QListWidget;
 class QListWidgetItem;
+class QToolButton;
 class TLayerX;
 
 class LayerListPanel : public QObject {
@@ -19,7 +20,13 @@ class LayerListPanel : public QObject {
 public:
     LayerListPanel(NavigationPanel* panel, Project2D& project);
 
-    QWidget* optionsSection; // "Options": the list's buttons (later commands)
+    QWidget* optionsSection; // "Options": the list's buttons, which the window wires
+    QToolButton* rename;     // "SpeedButton2" "Edit selected layer name..."
+    QToolButton* copy;       // "SpeedButton10" "Copy Selected Layer"
+    QToolButton* paste;      // "SpeedButton1" "Paste Layer"
+    QToolButton* moveDown;   // "SpeedButton5" "Move selected Layer down"
+    QToolButton* moveUp;     // "SpeedButton8" "Move selected Layer up"
+    QToolButton* remove;     // "SpeedButton4" "Delete Selected"
     QWidget* listSection;    // "List"
     QListWidget* list;       // "LayersList"
 

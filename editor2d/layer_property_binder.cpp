@@ -6,6 +6,7 @@
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/spin_edit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -227,6 +228,7 @@ void LayerPropertyBinder::LoadLayerControls(TLayerX* layer)
     options_.borderOpacity->setValue(l.borderopacity);
     fill_.edgeColor->setColor(ToQColor(l.aedgecolor));
     fill_.pictureBrush->setChecked(l.bitmapfill);
+    other_.enableShadows->setChecked(l.shadow.enabled);
     const SmoothingSettings& s = l.polyinterface;
     polygon_.bezierPolyCheck->setChecked(s.fenabled);
     if (s.fenabled) {
@@ -324,6 +326,7 @@ void LayerPropertyBinder::UpdateControlStates()
         PolygonOff();
         if (tools_.StructureLayer)
             setEditStructure(layer ? true : !tools_.PolygonToolActive);
+        emit StatesUpdated();
         return;
     }
     const ShapeKind k = layer->shapetype;
@@ -359,4 +362,5 @@ void LayerPropertyBinder::UpdateControlStates()
     }
     if (tools_.StructureLayer)
         setEditStructure(true);
+    emit StatesUpdated();
 }

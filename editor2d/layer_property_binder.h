@@ -40,6 +40,8 @@ public:
 signals:
     // A control changed a field of the layer, or the canvas pen.
     void LayerEdited(TLayerX* layer);
+    // UpdateControlStates is done: the window follows with what lies outside the pages.
+    void StatesUpdated();
 
 private:
     // Runs write on the selected layer, then repaints it and reports the edit; nothing

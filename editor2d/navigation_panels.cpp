@@ -11,8 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -39,6 +41,39 @@ LayerToolsPanel::LayerToolsPanel(NavigationPanel* panel)
               "LMDSpeedButton11");
     structureSection->layout()->addWidget(editStructure);
     structureSection->layout()->addWidget(resetStructure);
+
+    flattenLayers =
+        Named(new QPushButton(QStringLiteral("Flatten Layers"), layerSection), "LMDButton7");
+    flattenSelected = Named(new QPushButton(QStringLiteral("Flatten Selected Layer"), layerSection),
+                            "LMDButton8");
+    deleteAfterFlatten = Named(
+        new QCheckBox(QStringLiteral("Delete Layer after flatten"), layerSection), "LMDCheckBox1");
+    deleteAfterFlatten->setChecked(true);
+    // The status text names the check box while the mouse is over it.
+    deleteAfterFlatten->setAttribute(Qt::WA_Hover);
+    for (QWidget* w : {static_cast<QWidget*>(flattenLayers), static_cast<QWidget*>(flattenSelected),
+                       static_cast<QWidget*>(deleteAfterFlatten)})
+        layerSection->layout()->addWidget(w);
+
+    insertBitmap = Named(new QToolButton(insertBitmapSection), "LMDSpeedButton8");
+    insertBitmap->setText(QStringLiteral("Insert Bitmap Layer"));
+    insertBitmap->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    insertBitmap->setPopupMode(QToolButton::InstantPopup);
+    insertBitmap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    insertBitmapMenu = Named(new QMenu(insertBitmap), "InsertBitmapMenu");
+    newBitmapLayer = insertBitmapMenu->addAction(QStringLiteral("As a new bitmap layer..."));
+    newBitmapLayer->setObjectName(QStringLiteral("actNewBitmapLayer"));
+    bitmapIntoLayer =
+        insertBitmapMenu->addAction(QStringLiteral("Insert bitmap into selected Layer..."));
+    bitmapIntoLayer->setObjectName(QStringLiteral("actBitmapIntoLayer"));
+    insertBitmapMenu->addSeparator();
+    importIcon = insertBitmapMenu->addAction(QStringLiteral("Import Icon..."));
+    importIcon->setObjectName(QStringLiteral("actImportIcon"));
+    insertBitmapMenu->addSeparator();
+    extractIcon = insertBitmapMenu->addAction(QStringLiteral("Extract icon from EXE file..."));
+    extractIcon->setObjectName(QStringLiteral("actExtractIcon"));
+    insertBitmap->setMenu(insertBitmapMenu);
+    insertBitmapSection->layout()->addWidget(insertBitmap);
 }
 
 ResolutionPanel::ResolutionPanel(NavigationPanel* panel) : QObject(panel)

@@ -10,9 +10,12 @@
 
 class ColorSwatch;
 class NavigationPanel;
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class QRadioButton;
 class SpinEdit;
 
@@ -26,7 +29,16 @@ public:
     QPushButton* editStructure;  // "LMDSpeedButton5" "Edit Structure ON" / "... OFF"
     QPushButton* resetStructure; // "LMDSpeedButton11" "Reset Layer Structure"
     QWidget* layerSection;
+    QPushButton* flattenLayers;      // "LMDButton7" "Flatten Layers"
+    QPushButton* flattenSelected;    // "LMDButton8" "Flatten Selected Layer"
+    QCheckBox* deleteAfterFlatten;   // "LMDCheckBox1" "Delete Layer after flatten", checked
     QWidget* insertBitmapSection;
+    QToolButton* insertBitmap;       // "LMDSpeedButton8" "Insert Bitmap Layer", with its menu
+    QMenu* insertBitmapMenu;         // "InsertBitmapMenu"
+    QAction* newBitmapLayer;         // "As a new bitmap layer..."
+    QAction* bitmapIntoLayer;        // "Insert bitmap into selected Layer..."
+    QAction* importIcon;             // "Import Icon..."
+    QAction* extractIcon;            // "Extract icon from EXE file..."
 };
 
 // "Change Resolution": what a change of project size does and the size to change to.

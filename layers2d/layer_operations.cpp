@@ -111,3 +111,10 @@ void ResizeCanvas(ImageViewModel& view, int newWidth, int newHeight, bool scaleL
     view.SetBitmap(canvas);
     view.Changed();
 }
+
+void CheckRoomForLayer(const ImageViewModel& view)
+{
+    if (qint64(LayersOf(view).size()) >= kProjectLimits.maxLayers)
+        throw ProjectLimitError(QStringLiteral("A 2D project holds at most %1 layers.")
+                                    .arg(kProjectLimits.maxLayers));
+}

@@ -14,6 +14,10 @@ class TLayerX;
 // scaled and takes mouse input. The caller installs the copy's paint handler.
 TLayerX* Duplicate(const TLayerX& source, ImageViewModel* target = nullptr);
 
+// Throws ProjectLimitError when the view holds as many layers as a project may, so nothing
+// is added that the project file would refuse.
+void CheckRoomForLayer(const ImageViewModel& view);
+
 // Changes the canvas to newWidth by newHeight. With stretch, the old canvas is scaled
 // (bilinear when smooth, nearest pixel otherwise); without it, the new canvas is filled with
 // canvasColor and the old one is copied unscaled, centred at ((newWidth - oldWidth) div 2,

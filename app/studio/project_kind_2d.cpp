@@ -3,6 +3,12 @@
 #include "app/studio/export_hand_over.h"
 #include "app/studio/main_window_project_host.h"
 #include "editor2d/form2d.h"
+#include "editor2d/layer_dialogs.h"
+#include "editor2d/pick_color_dialog.h"
+#include "editor2d/rotation_dialog.h"
+#include "editor2d/save_window.h"
+#include "editor2d/shadow_dialog.h"
+#include "editor2d/text_dialog.h"
 #include "editor2d/new_project_dialog.h"
 #include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
@@ -74,10 +80,38 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
         files.save(Form2dOf(window).Project(), fileName);
     };
     mainWindow.ProjectKinds().add(std::move(info));
+    // The stay-on-top layer dialogs follow the active page.
+    QObject::connect(mainWindow.Pager(), &QTabWidget::currentChanged, &mainWindow,
+                     [] { SyncLayerDialogs(); });
     ProjectFileDispatch::Of(mainWindow)
         .SetOpener(ProjectKind::Project2D, [&mainWindow, files](const QString& fileName) {
             Open2DProjectFile(mainWindow, files, fileName);
         });
+}
+
+void CreateTextEditDialog(TForm1& mainWindow)
+{
+    SharedLayerDialogs().text = new TfrmTextEdit(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+}
+
+void CreateRotationDialog(TForm1& mainWindow)
+{
+    SharedLayerDialogs().rotation = new TfrmRot(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+}
+
+void CreatePickColorDialog(TForm1& mainWindow)
+{
+    SharedLayerDialogs().pick = new TfrmPickClr(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+}
+
+void CreateShadowDialog(TForm1& mainWindow)
+{
+    SharedLayerDialogs().shadow = new TfrmShad(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+}
+
+void CreatePictureSaveWindow(TForm1& mainWindow)
+{
+    SharedLayerDialogs().save = new TfrmSaveWindow(&mainWindow);
 }
 
 TForm2* CreateNewProjectDialog(TForm1& mainWindow)

@@ -33,6 +33,14 @@ void Register2DProjectKind(TForm1& mainWindow,
 // "2D Project..." and quick-new commands.
 TForm2* CreateNewProjectDialog(TForm1& mainWindow);
 
+// The dialogs the 2D windows share, each created once, owned by the main window and acting
+// on its active page. Start-up creates them in its order; tests may create those they use.
+void CreateTextEditDialog(TForm1& mainWindow);
+void CreateRotationDialog(TForm1& mainWindow);
+void CreatePickColorDialog(TForm1& mainWindow);
+void CreateShadowDialog(TForm1& mainWindow);
+void CreatePictureSaveWindow(TForm1& mainWindow);
+
 // Opens a 2D project file: a new 32 x 32 project through quick new, the file read into it,
 // the layers' paint handlers installed, captions, preview and project size taken from the
 // file. A failure leaves the new page open with whatever was read.

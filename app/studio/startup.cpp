@@ -61,10 +61,15 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
     static const std::vector<SharedDialogCreator> creators = {
         createPreferences,
         [](TForm1& mainWindow) { CreateNewProjectDialog(mainWindow); },
+        CreateTextEditDialog,
         createShapeEditor,
         [](TForm1& mainWindow) { CreateExportDialog(mainWindow); },
+        CreateRotationDialog,
+        CreatePickColorDialog,
         createAbout,
         [](TForm1& mainWindow) { CreateImportIconDialog(mainWindow); },
+        CreateShadowDialog,
+        CreatePictureSaveWindow,
     };
     return creators;
 }

@@ -21,6 +21,8 @@ void ColorSwatch::setColor(const QColor& color)
 
 void ColorSwatch::pick()
 {
+    if (!choosesColor_)
+        return;
     if (const std::optional<QColor> chosen = dialogs().chooseColor(color_)) {
         setColor(*chosen);
         emit colorPicked(color_);

@@ -12,6 +12,8 @@ public:
 
     QColor color() const { return color_; }
     void setColor(const QColor& color);
+    // Off: a click only emits clicked(), for swatches whose colour comes from elsewhere.
+    void setChoosesColor(bool on) { choosesColor_ = on; }
 
 signals:
     void colorPicked(const QColor& color);
@@ -23,4 +25,5 @@ private:
     void pick();
 
     QColor color_ = Qt::black;
+    bool choosesColor_ = true;
 };

@@ -3,6 +3,11 @@
 #include "editor3d/shape_editor.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
+#include "editor2d/pick_color_dialog.h"
+#include "editor2d/rotation_dialog.h"
+#include "editor2d/save_window.h"
+#include "editor2d/shadow_dialog.h"
+#include "editor2d/text_dialog.h"
 #include "export/export_dialog.h"
 #include "import/import_ico.h"
 #include "platform/system/scripted_dialog_service.h"
@@ -54,7 +59,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 6u);
+    EXPECT_EQ(SharedDialogCreators().size(), 11u);
     // The shape editor and then the export dialog come after the new-project dialog and
     // before the about box.
     auto* exportDialog = window->findChild<TfrmExport*>();
@@ -73,6 +78,22 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(importDialog, nullptr);
     EXPECT_FALSE(importDialog->isVisible());
     EXPECT_GT(children.indexOf(importDialog), children.indexOf(window->findChild<TFrmAbout*>()));
+    // The layer dialogs of the 2D windows, each in its place among the others.
+    const std::vector<QObject*> order = {window->findChild<TForm2*>(),
+                                         window->findChild<TfrmTextEdit*>(),
+                                         shapeEditor,
+                                         exportDialog,
+                                         window->findChild<TfrmRot*>(),
+                                         window->findChild<TfrmPickClr*>(),
+                                         window->findChild<TFrmAbout*>(),
+                                         importDialog,
+                                         window->findChild<TfrmShad*>(),
+                                         window->findChild<TfrmSaveWindow*>()};
+    for (size_t i = 1; i < order.size(); ++i) {
+        ASSERT_NE(order[i], nullptr) << i;
+        EXPECT_LT(children.indexOf(order[i - 1]), children.indexOf(order[i])) << i;
+        EXPECT_FALSE(static_cast<QWidget*>(order[i])->isVisible()) << i;
+    }
     EXPECT_TRUE(dialogs.shown().empty());
 
     dialogs.answerDialog([](QDialog& about) { about.accept(); });

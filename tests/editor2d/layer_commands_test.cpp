@@ -1,0 +1,343 @@
+// The layer list's buttons and the layer commands of the 2D window, driven through the
+// buttons with scripted dialogs.
+#include "editor2d/layer_clipboard.h"
+#include "editor2d/layer_dialogs.h"
+#include "editor2d/preview_panel.h"
+#include "editor2d/save_window.h"
+#include "layers2d/project_composite.h"
+#include "layers2d/project_limits.h"
+#include "platform/widgets/image_view.h"
+#include "platform/widgets/name_dialog.h"
+#include "tests/editor2d/layer_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class LayerCommandsTest : public LayerFixture {
+protected:
+    void SetUp() override
+    {
+        form = quickNew(QStringLiteral("32x32"));
+        ASSERT_NE(form, nullptr);
+    }
+    // A picture file written by the test.
+    QString pictureFile(const QString& name, QSize size, QRgb fill)
+    {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(fill);
+        const QString file = path(name);
+        EXPECT_TRUE(picture.save(file));
+        return file;
+    }
+    void trigger(const char* action)
+    {
+        QAction* found = form->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+    TForm2d* form = nullptr;
+};
+
+TEST_F(LayerCommandsTest, OrderButtonsMoveOneStepAndStopAtTheEnds)
+{
+    rect(form, QStringLiteral("A"));
+    TLayerX* b = rect(form, QStringLiteral("B"));
+    // B is on top: down leaves it there (the grid above it is no layer of the project).
+    click(form, "SpeedButton5");
+    EXPECT_EQ(rows(form), (QStringList{"A", "B"}));
+    click(form, "SpeedButton5");
+    EXPECT_EQ(names(form), (QStringList{"A", "B"}));
+    EXPECT_EQ(form->SelectedLayer(), b);
+    EXPECT_EQ(form->LayerList().list->currentRow(), 1);
+
+    click(form, "SpeedButton8");
+    EXPECT_EQ(rows(form), (QStringList{"B", "A"}));
+    EXPECT_EQ(form->LayerList().list->currentRow(), 0);
+    click(form, "SpeedButton8");
+    EXPECT_EQ(names(form), (QStringList{"B", "A"}));
+    click(form, "SpeedButton5");
+    EXPECT_EQ(names(form), (QStringList{"A", "B"}));
+}
+
+TEST_F(LayerCommandsTest, DeleteAsksAndOnlyYesDeletes)
+{
+    rect(form, QStringLiteral("A"));
+    dialogs.answer(DialogAnswer::No);
+    form->DeleteCommand();
+    EXPECT_EQ(names(form), QStringList{"A"});
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "SpeedButton4");
+    EXPECT_TRUE(names(form).isEmpty());
+    EXPECT_TRUE(rows(form).isEmpty());
+    EXPECT_EQ(form->SelectedLayer(), nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList(2, "Would you like to delete selected layer ?"));
+}
+
+TEST_F(LayerCommandsTest, RenamingToNothingSaysSoAndAsksAgainWithTheOldName)
+{
+    TLayerX* layer = rect(form, QStringLiteral("Old"));
+    QString offered;
+    dialogs.answerDialog([&](QDialog& d) {
+        auto& name = static_cast<TfrmDialogName&>(d);
+        EXPECT_EQ(name.Label1()->text(), QStringLiteral("Layer Name"));
+        name.Edit1()->clear();
+        d.accept();
+    });
+    dialogs.answerDialog([&](QDialog& d) {
+        auto& name = static_cast<TfrmDialogName&>(d);
+        offered = name.text();
+        name.setText(QStringLiteral("New"));
+        d.accept();
+    });
+    click(form, "SpeedButton2");
+    EXPECT_EQ(offered, QStringLiteral("Old"));
+    EXPECT_TRUE(dialogs.texts().contains(
+        QStringLiteral("Text Field is Clear.Please, enter the name of layer.")));
+    EXPECT_EQ(layer->layername, QStringLiteral("New"));
+    EXPECT_EQ(rows(form), QStringList{"New"});
+    EXPECT_EQ(form->LayerList().list->currentRow(), 0);
+
+    // Cancel changes nothing.
+    dialogs.answerDialog([](QDialog& d) {
+        static_cast<TfrmDialogName&>(d).setText(QStringLiteral("Other"));
+        d.reject();
+    });
+    click(form, "SpeedButton2");
+    EXPECT_EQ(layer->layername, QStringLiteral("New"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(LayerCommandsTest, PasteCopiesIntoAnotherProjectAtTheSameSpotUntilTheSourceIsGone)
+{
+    TLayerX* source = rect(form, QStringLiteral("Star"));
+    source->SetLocation({3, 4, 20, 25});
+    source->bc = 0x0000FF;
+    click(form, "SpeedButton10");
+    TForm2d* other = quickNew(QStringLiteral("48x48"));
+    ASSERT_NE(other, form);
+    click(other, "SpeedButton1");
+    ASSERT_EQ(names(other), QStringList{"Star_copy"});
+    TLayerX* copy = other->Project().Layers().front();
+    EXPECT_EQ(copy->Location(), source->Location());
+    EXPECT_EQ(copy->bc, source->bc);
+    EXPECT_EQ(copy->fwidth2d, 48);
+    EXPECT_EQ(other->SelectedLayer(), copy);
+    EXPECT_EQ(rows(other), QStringList{"Star_copy"});
+    // The copy paints like its source.
+    const QImage there = other->RenderComposite();
+    EXPECT_EQ(there.pixel(10, 12), form->RenderComposite().pixel(10, 12));
+
+    // Once the copied layer is deleted, paste does nothing.
+    window.Pager()->setCurrentIndex(0);
+    form->SelectLayer(source);
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "SpeedButton4");
+    EXPECT_TRUE(LayerClipboard().isNull());
+    click(other, "SpeedButton1");
+    EXPECT_EQ(names(other), QStringList{"Star_copy"});
+}
+
+TEST_F(LayerCommandsTest, FlattenSelectedBurnsOnlyTheCanvasAndThatLayerAndKeepsTheZoom)
+{
+    TLayerX* below = rect(form, QStringLiteral("Below"));
+    below->bc = 0x0000FF; // red
+    below->Changed();
+    TLayerX* upper = rect(form, QStringLiteral("Upper"));
+    upper->bc = 0xFF0000; // blue
+    upper->falpha = 128;
+    upper->Changed();
+    // What the canvas with the upper layer alone looks like.
+    below->SetVisible(false);
+    const QImage expected = form->RenderComposite();
+    below->SetVisible(true);
+    const double zoom = form->Zoom();
+    const double scale = form->Image321()->Scale();
+
+    find<QCheckBox>(form, "LMDCheckBox1")->setChecked(false);
+    form->SelectLayer(upper);
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "LMDButton8");
+    EXPECT_EQ(dialogs.shown().back().buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(form->Project().Canvas().pixel(16, 16), expected.pixel(16, 16));
+    EXPECT_NE(expected.pixel(16, 16), form->Project().Canvas().pixel(0, 0));
+    // The layer stays, now at the bottom; nothing is selected; the zoom is as it was.
+    EXPECT_EQ(names(form), (QStringList{"Upper", "Below"}));
+    EXPECT_FALSE(upper->flattenlyrflag);
+    EXPECT_EQ(form->SelectedLayer(), nullptr);
+    EXPECT_EQ(form->Zoom(), zoom);
+    EXPECT_EQ(form->Image321()->Scale(), scale);
+
+    // Checked, the flattened layer goes; No changes nothing; without a selection it says so.
+    find<QCheckBox>(form, "LMDCheckBox1")->setChecked(true);
+    form->SelectLayer(below);
+    dialogs.answer(DialogAnswer::No);
+    click(form, "LMDButton8");
+    EXPECT_EQ(names(form).size(), 2);
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "LMDButton8");
+    EXPECT_EQ(names(form), QStringList{"Upper"});
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "LMDButton8");
+    EXPECT_EQ(dialogs.texts().back(), QStringLiteral("No layer selected."));
+}
+
+TEST_F(LayerCommandsTest, FlattenAllGivesThePreviewPixelForPixelAndDropsHiddenLayers)
+{
+    rect(form, QStringLiteral("A"))->falpha = 100;
+    form->Tools().EllipseClick();
+    rect(form, QStringLiteral("Hidden"))->SetVisible(false);
+    form->UpdatePreview();
+    const QImage before = form->FashionPanel1()->Image()->Picture().convertToFormat(
+        QImage::Format_ARGB32);
+
+    dialogs.answer(DialogAnswer::Cancel);
+    click(form, "LMDButton7");
+    EXPECT_EQ(names(form).size(), 3);
+
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "LMDButton7");
+    EXPECT_TRUE(names(form).isEmpty());
+    EXPECT_TRUE(rows(form).isEmpty());
+    EXPECT_EQ(form->Project().Canvas(), before);
+    form->UpdatePreview();
+    EXPECT_EQ(form->FashionPanel1()->Image()->Picture().convertToFormat(QImage::Format_ARGB32),
+              before);
+}
+
+TEST_F(LayerCommandsTest, StatusTextNamesDeleteAfterFlattenWhileTheMouseIsOverIt)
+{
+    QWidget* box = find<QCheckBox>(form, "LMDCheckBox1");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(box, &enter);
+    EXPECT_EQ(statusText(), QStringLiteral("Delete layer after flatten."));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(box, &leave);
+    EXPECT_EQ(statusText(), QString());
+}
+
+TEST_F(LayerCommandsTest, NewBitmapLayerFromAFileAndNothingFromABrokenOne)
+{
+    const QString file = pictureFile(QStringLiteral("dot.png"), {6, 4}, qRgb(0, 200, 0));
+    dialogs.answerFile(file);
+    trigger("actNewBitmapLayer");
+    EXPECT_TRUE(dialogs.shown()[0].fileRequest.filter.startsWith(QStringLiteral(
+        "All (*.pcx;*.ani;*.tga;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)")));
+    ASSERT_EQ(names(form), QStringList{"dot.png"});
+    TLayerX* layer = form->SelectedLayer();
+    EXPECT_EQ(layer->Tag, PictureLayerTag);
+    EXPECT_EQ(layer->Location().Right - layer->Location().Left, 6);
+    EXPECT_EQ(layer->Location().Bottom - layer->Location().Top, 4);
+    EXPECT_EQ(layer->sourcePicture.pixel(5, 3), qRgb(0, 200, 0));
+
+    QFile broken(path(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\nnot really");
+    broken.close();
+    dialogs.clear();
+    dialogs.answerFile(broken.fileName());
+    trigger("actNewBitmapLayer");
+    EXPECT_EQ(names(form), QStringList{"dot.png"});
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("broken.png")));
+}
+
+TEST_F(LayerCommandsTest, PictureBrushOnlyForShapeLayers)
+{
+    trigger("actBitmapIntoLayer");
+    EXPECT_EQ(dialogs.texts(), QStringList{"No Layer selected."});
+
+    dialogs.clear();
+    form->Tools().CreateTextLayer(QStringLiteral("Hi"), LayerFont::Default(), 1);
+    trigger("actBitmapIntoLayer");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Please, select polygon based layers."});
+    EXPECT_EQ(dialogs.shown().size(), 1u); // no file dialog
+
+    dialogs.clear();
+    TLayerX* shape = rect(form, QStringLiteral("R"));
+    dialogs.answerFile(pictureFile(QStringLiteral("fill.png"), {3, 3}, qRgb(9, 8, 7)));
+    trigger("actBitmapIntoLayer");
+    EXPECT_EQ(shape->fillPicture.size(), QSize(3, 3));
+    EXPECT_FALSE(shape->bitmapfill);
+}
+
+TEST_F(LayerCommandsTest, AddBitmapLayerNamesItAfterTheCountAndRefusesAFullProject)
+{
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(form->AddBitmapLayer(picture, QImage(), QString()));
+    TLayerX* layer = form->SelectedLayer();
+    // The view counts the grid and the selection frame as layers too.
+    EXPECT_TRUE(layer->layername.startsWith(QStringLiteral("bitmap")));
+    EXPECT_FALSE(layer->hasalphamap);
+    EXPECT_TRUE(layer->alphaMapPicture.isNull());
+    ASSERT_TRUE(form->AddBitmapLayer(picture, QImage(), QStringLiteral("Sent")));
+    EXPECT_EQ(rows(form).back(), QStringLiteral("Sent"));
+
+    // A project at the limit takes no more.
+    while (form->Project().Layers().size() < size_t(kProjectLimits.maxLayers))
+        TLayerX::Create(form->View());
+    EXPECT_THROW(form->AddBitmapLayer(picture, QImage(), QString()), ProjectLimitError);
+    click(form, "SpeedButton10");
+    click(form, "SpeedButton1");
+    EXPECT_EQ(form->Project().Layers().size(), size_t(kProjectLimits.maxLayers));
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("at most 2500 layers")));
+}
+
+TEST_F(LayerCommandsTest, AUserDrawsAddsAPictureRenamesFlattensSavesAndReopens)
+{
+    // Draw an ellipse, bring a picture in, rename the picture's layer.
+    click(form, "LMDSpeedButton3");
+    dialogs.answerFile(pictureFile(QStringLiteral("logo.png"), {10, 10}, qRgb(255, 255, 0)));
+    trigger("actNewBitmapLayer");
+    dialogs.answerDialog([](QDialog& d) {
+        static_cast<TfrmDialogName&>(d).setText(QStringLiteral("Logo"));
+        d.accept();
+    });
+    click(form, "SpeedButton2");
+    ASSERT_EQ(rows(form).size(), 2);
+    EXPECT_EQ(rows(form)[1], QStringLiteral("Logo"));
+
+    // Flatten the ellipse into the canvas, keeping the picture as a layer.
+    form->SelectLayer(form->Project().Layers().front());
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "LMDButton8");
+    EXPECT_EQ(rows(form), QStringList{"Logo"});
+
+    // Save the picture as BMP through the Save As window.
+    const QImage composite = form->RenderComposite();
+    click(form, "SaveButton");
+    TfrmSaveWindow* save = SharedLayerDialogs().save;
+    ASSERT_TRUE(save->isVisible());
+    const QString bmp = path(QStringLiteral("icon"));
+    dialogs.answerFile(bmp);
+    save->AdvGlowButton1->click();
+    QImage written(bmp + QStringLiteral(".BMP"));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              composite.convertToFormat(QImage::Format_RGB32));
+
+    // Save the project and open it again.
+    const QString project = path(QStringLiteral("drawn.o2d"));
+    dialogs.answerFile(project);
+    run("actSaveToFile");
+    dialogs.answerFile(project);
+    run("actOpen2d");
+    TForm2d* reopened = active2d();
+    ASSERT_NE(reopened, form);
+    EXPECT_EQ(rows(reopened), QStringList{"Logo"});
+    EXPECT_EQ(reopened->SelectedLayer(), reopened->Project().Layers().back());
+    EXPECT_EQ(reopened->RenderComposite(), form->RenderComposite());
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+}
+
+} // namespace
