@@ -15,6 +15,7 @@
 #include "editor2d/shadow_dialog.h"
 #include "editor2d/text_dialog.h"
 #include "editor2d/tool_controller.h"
+#include "export/icon_program_file.h"
 #include "layers2d/alpha_map.h"
 #include "layers2d/layer.h"
 #include "layers2d/layer_operations.h"
@@ -44,8 +45,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <cmath>
-
-#define PENDING_ALPHA(a, b) (void)0
 
 namespace {
 
@@ -344,7 +343,7 @@ bool TForm2d::AddBitmapLayer(const QImage& picture, const QImage& alphaMap, cons
         if (!alphaMap.isNull()) {
             layer->hasalphamap = true;
             layer->alphaMapPicture = alphaMap.convertToFormat(QImage::Format_ARGB32);
-            PENDING_ALPHA(layer->Bitmap().image, layer->alphaMapPicture);
+            AlphaFromGreyMap(layer->Bitmap().image, layer->alphaMapPicture);
         }
     } catch (...) {
         layer->Free();
@@ -412,7 +411,18 @@ void TForm2d::ExtractIconClick()
     const std::optional<FileDialogResult> chosen = dialogs().openFile(request);
     if (!chosen || chosen->fileName.isEmpty())
         return;
-    dialogs().inform(QStringLiteral("No icon found in this file."));
+    Guarded([&] {
+        CheckRoomForLayer(View());
+        const QImage icon = ReadProgramFileIcon(chosen->fileName);
+        TLayerX* layer = AddPictureLayer(View(), icon, QFileInfo(chosen->fileName).fileName(),
+                                         ViewportCentre(), project_->Size());
+        // Only pictures read from picture files keep a source picture.
+        layer->sourcePicture = QImage();
+        SelectLayer(layer);
+    });
+    RefreshLayerList();
+    layerList_->SelectRowOf(SelectedLayer());
+    UpdatePreview();
 }
 
 // ---- Rotation and shadows

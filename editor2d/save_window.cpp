@@ -1,8 +1,6 @@
 #include "editor2d/save_window.h"
 
-#include "platform/imaging/bmp_codec.h"
-#include "platform/imaging/picture_writer.h"
-#include "platform/system/atomic_file.h"
+#include "layers2d/picture_save.h"
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/image_view.h"
@@ -50,39 +48,6 @@ const QImage& TfrmSaveWindow::Picture() const
     return ImgView321->View().Bitmap();
 }
 
-QString TfrmSaveWindow::FileNameFor(const QString& typed, const QString& format)
-{
-    const QString suffix = QFileInfo(typed).suffix();
-    const bool hasDot = QFileInfo(typed).fileName().contains(QLatin1Char('.'));
-    if (hasDot && suffix == format)
-        return typed;
-    return typed + QLatin1Char('.') + format;
-}
-
-QByteArray TfrmSaveWindow::Encode(const QImage& picture, const QString& format)
-{
-    if (format == QLatin1String("BMP"))
-        return encodeBmp32(picture);
-    // The other formats hold no alpha: the picture as it is shown, opaque.
-    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    if (format == QLatin1String("TGA"))
-        return EncodePicture(opaque, "tga");
-    if (format == QLatin1String("GIF"))
-        return EncodePicture(opaque, "gif");
-    if (format == QLatin1String("JPEG"))
-        return EncodePicture(opaque, "jpg");
-    throw PictureWriteError(QStringLiteral("Cannot save pictures as %1.").arg(format));
-}
-
-void TfrmSaveWindow::WritePicture(const QImage& picture, const QString& format,
-                                  const QString& fileName)
-{
-    const QByteArray bytes = Encode(picture, format);
-    if (const auto failure = ReplaceFileAtomically(fileName, bytes))
-        throw PictureWriteError(
-            QStringLiteral("Cannot save \"%1\": %2").arg(fileName, failure->reason));
-}
-
 void TfrmSaveWindow::SaveClick()
 {
     const QString format = SaveFormat.toUpper();
@@ -93,12 +58,12 @@ void TfrmSaveWindow::SaveClick()
     const std::optional<FileDialogResult> chosen = dialogs().saveFile(request);
     if (!chosen || chosen->fileName.isEmpty())
         return;
-    const QString fileName = FileNameFor(chosen->fileName, SaveFormat);
+    const QString fileName = SavedPictureFileName(chosen->fileName, SaveFormat);
     // The dialog asked about the name as typed; a longer name must not be replaced unasked.
     if (fileName != chosen->fileName && QFileInfo::exists(fileName) &&
         !dialogs().confirm(
             QStringLiteral("The file \"%1\" already exists. Do you want to replace it?")
                 .arg(fileName)))
         return;
-    Guarded([&] { WritePicture(Picture(), format, fileName); });
+    Guarded([&] { SavePictureFile(fileName, Picture(), format); });
 }

@@ -27,12 +27,4 @@ public:
 
     // "Save as": asks for a file name and writes the picture; errors reach the error box.
     void SaveClick();
-    // The name written for a typed name: the typed one when its extension is exactly "."
-    // and the format (letter case included), else the typed one with "." and the format.
-    static QString FileNameFor(const QString& typed, const QString& format);
-    // The file's bytes for the format: BMP keeps the 32-bit picture, TGA is 24 bits, GIF at
-    // most 256 colours, JPEG at the encoder's default quality. Throws an OrlandaError.
-    static QByteArray Encode(const QImage& picture, const QString& format);
-    // Encodes and writes the file atomically; throws an OrlandaError naming the file.
-    static void WritePicture(const QImage& picture, const QString& format, const QString& fileName);
 };

@@ -4,11 +4,13 @@
 #include "editor2d/layer_dialogs.h"
 #include "editor2d/preview_panel.h"
 #include "editor2d/save_window.h"
+#include "export/icon_list.h"
 #include "layers2d/project_composite.h"
 #include "layers2d/project_limits.h"
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/name_dialog.h"
 #include "tests/editor2d/layer_fixture.h"
+#include "tests/export/pe_builder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -291,6 +293,58 @@ TEST_F(LayerCommandsTest, AddBitmapLayerNamesItAfterTheCountAndRefusesAFullProje
     EXPECT_EQ(form->Project().Layers().size(), size_t(kProjectLimits.maxLayers));
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("at most 2500 layers")));
+}
+
+TEST_F(LayerCommandsTest, AddBitmapLayerTakesItsAlphaFromTheGreyMap)
+{
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.fill(qRgb(200, 0, 0));
+    QImage grey(2, 1, QImage::Format_ARGB32);
+    grey.setPixel(0, 0, qRgb(0, 0, 0));
+    grey.setPixel(1, 0, qRgb(254, 254, 254));
+    ASSERT_TRUE(form->AddBitmapLayer(picture, grey, QStringLiteral("Sent")));
+    TLayerX* layer = form->SelectedLayer();
+    EXPECT_TRUE(layer->hasalphamap);
+    EXPECT_EQ(layer->alphaMapPicture.pixel(1, 0), qRgb(254, 254, 254));
+    EXPECT_EQ(qAlpha(layer->Bitmap().image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(layer->Bitmap().image.pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(layer->sourcePicture.pixel(0, 0)), 255);
+}
+
+TEST_F(LayerCommandsTest, ExtractIconMakesALayerOfTheProgramsIconOrSaysThereIsNone)
+{
+    // One 32-bit 6 x 6 image, as an icon file holds it, in one icon group.
+    TIconCursorList list;
+    QImage icon(6, 6, QImage::Format_ARGB32);
+    icon.fill(qRgb(0, 0, 255));
+    TIconCursorImage& image = list.Add(5, 6, 6);
+    image.SetColorBitmap(icon);
+    image.EditMaskBitmap([](QImage& mask) { mask.fill(0); });
+    const QByteArray program = PeFile(PeResourceSection(
+        {{3, 1, list.SaveToBuffer().mid(22)}, {14, 1, PeIconGroup({{6, 32, 1, 0}})}}));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"tool.exe", program}, {"plain.exe", PeFile({}, {false, false})}};
+    for (const auto& f : files) {
+        QFile file(path(QString::fromLatin1(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+    }
+
+    dialogs.answerFile(path(QStringLiteral("tool.exe")));
+    trigger("actExtractIcon");
+    EXPECT_EQ(dialogs.shown()[0].fileRequest.filter, QStringLiteral("EXE Files (*.exe)|*.exe"));
+    ASSERT_EQ(names(form), QStringList{"tool.exe"});
+    TLayerX* layer = form->SelectedLayer();
+    EXPECT_EQ(layer->Bitmap().image.size(), QSize(6, 6));
+    EXPECT_EQ(layer->Bitmap().image.pixel(3, 3), qRgb(0, 0, 255));
+    EXPECT_TRUE(layer->sourcePicture.isNull());
+
+    dialogs.answerFile(path(QStringLiteral("plain.exe")));
+    trigger("actExtractIcon");
+    EXPECT_EQ(names(form), QStringList{"tool.exe"});
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("No icon found in this file.")));
 }
 
 TEST_F(LayerCommandsTest, AUserDrawsAddsAPictureRenamesFlattensSavesAndReopens)

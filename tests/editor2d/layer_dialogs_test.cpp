@@ -245,48 +245,38 @@ TEST_F(LayerDialogsTest, StayOnTopDialogsTurnOffWhileAnotherKindIsActive)
     EXPECT_TRUE(shared.text->OkButton->isEnabled());
 }
 
-TEST_F(LayerDialogsTest, SaveAsAppendsTheFormatUnlessTypedExactly)
+TEST_F(LayerDialogsTest, SaveAsWritesJpegUnderTheNameTheRuleGives)
 {
-    const struct {
-        const char* typed;
-        const char* written;
-    } cases[] = {{"pic", "pic.JPEG"},
-                 {"pic.JPEG", "pic.JPEG"},
-                 {"pic.jpeg", "pic.jpeg.JPEG"},
-                 {"a.b/pic", "a.b/pic.JPEG"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(TfrmSaveWindow::FileNameFor(QString::fromLatin1(c.typed), QStringLiteral("JPEG")),
-                  QString::fromLatin1(c.written));
-
     find<QComboBox>(form, "LMDComboBox1")->setCurrentText(QStringLiteral("JPEG"));
     form->Project().Canvas().fill(qRgb(0, 0, 255));
     click(form, "SaveButton");
     TfrmSaveWindow* save = shared.save;
     EXPECT_EQ(save->AdvGlowButton1->text(), QStringLiteral("Save as JPEG"));
-    dialogs.answerFile(path(QStringLiteral("pic")));
-    save->AdvGlowButton1->click();
-    EXPECT_EQ(dialogs.shown().front().fileRequest.filter, QStringLiteral("JPEG (*.JPEG)|*.JPEG"));
-    QImageReader reader(path(QStringLiteral("pic.JPEG")));
-    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
-    EXPECT_EQ(reader.size(), QSize(32, 32));
-}
-
-TEST_F(LayerDialogsTest, GifAndTargaAreReadBackByIdentify)
-{
-    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
-    if (identify.isEmpty())
-        GTEST_SKIP() << "ImageMagick's identify is not installed";
-    QImage picture(7, 5, QImage::Format_ARGB32);
-    picture.fill(qRgb(10, 200, 30));
-    for (const char* format : {"GIF", "TGA"}) {
-        const QString file = path(QStringLiteral("out.") + QString::fromLatin1(format));
-        TfrmSaveWindow::WritePicture(picture, QString::fromLatin1(format), file);
-        QProcess process;
-        process.start(identify, {QStringLiteral("-format"), QStringLiteral("%m %w %h"), file});
-        ASSERT_TRUE(process.waitForFinished());
-        EXPECT_EQ(QString::fromLatin1(process.readAllStandardOutput()).trimmed(),
-                  QString::fromLatin1(format) + QStringLiteral(" 7 5"));
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"pic", "pic.JPEG"}, {"two.JPEG", "two.JPEG"}, {"low.jpeg", "low.jpeg.JPEG"}};
+    for (const auto& c : cases) {
+        dialogs.answerFile(path(QString::fromLatin1(c.typed)));
+        save->AdvGlowButton1->click();
+        QImageReader reader(path(QString::fromLatin1(c.written)));
+        EXPECT_EQ(reader.format(), QByteArray("jpeg")) << c.typed;
+        EXPECT_EQ(reader.size(), QSize(32, 32)) << c.typed;
     }
+    EXPECT_EQ(dialogs.shown().front().fileRequest.filter, QStringLiteral("JPEG (*.JPEG)|*.JPEG"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("low.jpeg"))));
+
+    // The name with the format added is not replaced unasked.
+    dialogs.clear();
+    dialogs.answerFile(path(QStringLiteral("pic")));
+    dialogs.answer(DialogAnswer::No);
+    const qint64 size = QFileInfo(path(QStringLiteral("pic.JPEG"))).size();
+    form->Project().Canvas().fill(qRgb(255, 255, 255));
+    save->AdvGlowButton1->click();
+    EXPECT_EQ(dialogs.texts().back(),
+              QStringLiteral("The file \"%1\" already exists. Do you want to replace it?")
+                  .arg(path(QStringLiteral("pic.JPEG"))));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("pic.JPEG"))).size(), size);
 }
 
 } // namespace
