@@ -1,6 +1,7 @@
 #include "app/studio/project_kind_2d.h"
 
 #include "app/studio/export_hand_over.h"
+#include "app/studio/icon_import.h"
 #include "app/studio/main_window_project_host.h"
 #include "editor2d/form2d.h"
 #include "editor2d/layer_dialogs.h"
@@ -71,6 +72,8 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
         auto* form = new TForm2d(*host, canvasSize);
         QObject::connect(form, &TForm2d::ExportRequested, form,
                          [&mainWindow, form] { Export2DProject(mainWindow, *form); });
+        QObject::connect(form, &TForm2d::ImportIconRequested, form,
+                         [&mainWindow] { ShowImportIconDialog(mainWindow); });
         return form;
     };
     info.load = [files](ProjectWindow& window, const QString& fileName) {

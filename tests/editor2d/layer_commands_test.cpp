@@ -1,6 +1,8 @@
 // The layer list's buttons and the layer commands of the 2D window, driven through the
 // buttons with scripted dialogs.
+#include "app/studio/icon_import.h"
 #include "editor2d/layer_clipboard.h"
+#include "import/import_ico.h"
 #include "editor2d/layer_dialogs.h"
 #include "editor2d/preview_panel.h"
 #include "editor2d/save_window.h"
@@ -345,6 +347,13 @@ TEST_F(LayerCommandsTest, ExtractIconMakesALayerOfTheProgramsIconOrSaysThereIsNo
     trigger("actExtractIcon");
     EXPECT_EQ(names(form), QStringList{"tool.exe"});
     EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("No icon found in this file.")));
+}
+
+TEST_F(LayerCommandsTest, ImportIconShowsTheSharedImportDialog)
+{
+    TfrmImportIco* import = CreateImportIconDialog(window);
+    trigger("actImportIcon");
+    EXPECT_TRUE(import->isVisible());
 }
 
 TEST_F(LayerCommandsTest, AUserDrawsAddsAPictureRenamesFlattensSavesAndReopens)
