@@ -1,15 +1,16 @@
 #include "platform/imaging/picture_reader.h"
 
 #include "platform/imaging/bmp_codec.h"
+#include "platform/imaging/magick_module.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <Magick++.h>
-#include <magick/api.h>
-
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -152,9 +153,9 @@ QImage readWithQt(const QByteArray& bytes, const QByteArray& format, const QStri
 
 // "Magick: Improper image header () reported by coders/pcx.c:427 (ReadPCXImage)" says
 // "Improper image header." to a user.
-QString magickReason(const Magick::Exception& error)
+QString magickReason(const char* what)
 {
-    QString text = QString::fromLocal8Bit(error.what());
+    QString text = QString::fromLocal8Bit(what);
     text.remove(QStringLiteral("Magick: "));
     const qsizetype at = text.indexOf(QStringLiteral(" reported by"));
     if (at >= 0)
@@ -166,72 +167,55 @@ QString magickReason(const Magick::Exception& error)
     return text.endsWith('.') ? text : text + '.';
 }
 
-void initialiseGraphicsMagick()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Magick::InitializeMagick(nullptr);
-        const PictureBounds widest;
-        using namespace MagickLib;
-        // 8 bytes a pixel at 16 bits a sample, twice over for a coder's working copy.
-        const magick_int64_t memory = widest.maxPixels * 8 * 2;
-        SetMagickResourceLimit(WidthResource, widest.maxSide);
-        SetMagickResourceLimit(HeightResource, widest.maxSide);
-        SetMagickResourceLimit(PixelsResource, widest.maxPixels);
-        SetMagickResourceLimit(MemoryResource, memory);
-        SetMagickResourceLimit(MapResource, memory);
-        SetMagickResourceLimit(DiskResource, 0);
-        SetMagickResourceLimit(ThreadsResource, 1);
-    });
-}
-
 QImage readWithGraphicsMagick(const QByteArray& bytes, const char* coder, const QString& fileName,
                               const PictureBounds& bounds)
 {
-    initialiseGraphicsMagick();
-    const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
-    Magick::Image image;
-    try {
-        image.magick(coder);
-        image.subRange(1);
-        try {
-            image.ping(blob);
-        } catch (const Magick::Warning&) {
-        }
-        if (!fits(image.columns(), image.rows(), bounds))
-            refuseSize(fileName, image.columns(), image.rows(), bounds);
-        image = Magick::Image();
-        image.magick(coder);
-        image.subRange(1);
-        try {
-            image.read(blob);
-        } catch (const Magick::Warning&) {
-            // A picture that decoded with a complaint is still the picture.
-        }
-        if (!image.isValid() || !fits(image.columns(), image.rows(), bounds))
+    QString problem;
+    const MagickModule* magick = LoadMagickModule(problem);
+    if (!magick)
+        refuseDamaged(fileName, problem);
+    auto refuse = [&](int status, const char* error) {
+        if (status == MagickInvalid)
             refuseDamaged(fileName, QStringLiteral("the file is damaged."));
-        const int width = int(image.columns()), height = int(image.rows());
-        QImage picture(width, height, QImage::Format_ARGB32);
-        if (picture.isNull())
-            refuseDamaged(fileName, QStringLiteral("there is not enough memory."));
-        // Format_ARGB32 lies in memory as B, G, R, A on the little-endian machines we build for.
-        for (int y = 0; y < height; ++y)
-            image.write(0, y, unsigned(width), 1, "BGRA", Magick::CharPixel, picture.scanLine(y));
-        if (!image.matte()) {
-            for (int y = 0; y < height; ++y) {
-                auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-                for (int x = 0; x < width; ++x)
-                    line[x] |= 0xFF000000u;
-            }
+        refuseDamaged(fileName, status == MagickFailed ? magickReason(error)
+                                                       : QString::fromLocal8Bit(error));
+    };
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    char error[1024] = {};
+    unsigned long width = 0, height = 0;
+    if (const int status =
+            magick->ping(data, size_t(bytes.size()), coder, &width, &height, error, sizeof error))
+        refuse(status, error);
+    if (!fits(width, height, bounds))
+        refuseSize(fileName, width, height, bounds);
+
+    const PictureBounds widest;
+    // 8 bytes a pixel at 16 bits a sample, twice over for a coder's working copy.
+    const long long memory = widest.maxPixels * 8 * 2;
+    int matte = 0;
+    unsigned char* pixels = nullptr;
+    const int status = magick->decode(data, size_t(bytes.size()), coder, widest.maxSide,
+                                      widest.maxPixels, memory, &width, &height, &matte, &pixels,
+                                      error, sizeof error);
+    std::unique_ptr<unsigned char, decltype(&std::free)> owned(pixels, &std::free);
+    if (status)
+        refuse(status, error);
+    if (!fits(width, height, bounds))
+        refuseDamaged(fileName, QStringLiteral("the file is damaged."));
+    QImage picture(int(width), int(height), QImage::Format_ARGB32);
+    if (picture.isNull())
+        refuseDamaged(fileName, QStringLiteral("there is not enough memory."));
+    // Format_ARGB32 lies in memory as B, G, R, A on the little-endian machines we build for.
+    for (int y = 0; y < int(height); ++y)
+        std::memcpy(picture.scanLine(y), pixels + size_t(width) * 4 * size_t(y), size_t(width) * 4);
+    if (!matte) {
+        for (int y = 0; y < int(height); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < int(width); ++x)
+                line[x] |= 0xFF000000u;
         }
-        return picture;
-    } catch (const PictureReadError&) {
-        throw;
-    } catch (const Magick::Exception& error) {
-        refuseDamaged(fileName, magickReason(error));
-    } catch (const std::exception& error) {
-        refuseDamaged(fileName, QString::fromLocal8Bit(error.what()));
     }
+    return picture;
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "platform/imaging/picture_writer.h"
 
 #include "platform/imaging/bmp_codec.h"
+#include "platform/imaging/magick_module.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 
-#include <Magick++.h>
-
 #include <algorithm>
-#include <mutex>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -48,30 +48,40 @@ QByteArray encodeWithQt(const QImage& picture, const QByteArray& format)
 
 QByteArray encodeWithGraphicsMagick(const QImage& picture, const QByteArray& format)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { Magick::InitializeMagick(nullptr); });
+    QString problem;
+    const MagickModule* magick = LoadMagickModule(problem);
+    if (!magick)
+        throw PictureWriteError(QStringLiteral("The picture cannot be written as %1: %2")
+                                    .arg(QString::fromLatin1(format.toUpper()), problem));
     // Format_ARGB32 lies in memory as B, G, R, A on the little-endian machines we build for.
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
     const bool opaque = !picture.hasAlphaChannel();
-    try {
-        Magick::Image image(unsigned(pixels.width()), unsigned(pixels.height()), "BGRA",
-                            Magick::CharPixel, pixels.constBits());
-        if (opaque)
-            image.matte(false);
-        image.magick(format.toUpper().toStdString());
-        Magick::Blob blob;
-        image.write(&blob);
-        QByteArray bytes(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
-        // GraphicsMagick writes TGA as version 1; the version 2 footer (no extension or
-        // developer area) lets readers that insist on it, Qt's among them, read the file.
-        if (format == "tga")
-            bytes.append(QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18));
-        return bytes;
-    } catch (const Magick::Exception& error) {
-        throw PictureWriteError(
-            QStringLiteral("The picture cannot be written as %1: %2")
-                .arg(QString::fromLatin1(format.toUpper()), QString::fromLocal8Bit(error.what())));
+    // The module takes the rows packed one after the other.
+    QByteArray packed;
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    const uchar* data = pixels.constBits();
+    if (pixels.bytesPerLine() != rowBytes) {
+        packed.resize(rowBytes * pixels.height());
+        for (int y = 0; y < pixels.height(); ++y)
+            std::memcpy(packed.data() + rowBytes * y, pixels.constScanLine(y), size_t(rowBytes));
+        data = reinterpret_cast<const uchar*>(packed.constData());
     }
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    char error[512] = {};
+    if (magick->encode(data, pixels.width(), pixels.height(), opaque ? 1 : 0,
+                       format.toUpper().constData(), &bytes, &size, error,
+                       sizeof error) != MagickOk)
+        throw PictureWriteError(QStringLiteral("The picture cannot be written as %1: %2")
+                                    .arg(QString::fromLatin1(format.toUpper()),
+                                         QString::fromLocal8Bit(error)));
+    QByteArray result(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    std::free(bytes);
+    // GraphicsMagick writes TGA as version 1; the version 2 footer (no extension or
+    // developer area) lets readers that insist on it, Qt's among them, read the file.
+    if (format == "tga")
+        result.append(QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18));
+    return result;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/archive/zip_archive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -140,6 +141,14 @@ TEST(Install, PutsTheDesktopEntryMimeTypesAndIconsIntoTheXdgFolders)
     for (const QString& file : expected)
         EXPECT_TRUE(QFileInfo(root.filePath(file)).isFile()) << file.toStdString();
     EXPECT_TRUE(QFileInfo(root.filePath("bin/orlanda3d")).isExecutable());
+    // GraphicsMagick comes as a module the programs load when a format needs it.
+    QStringList modules;
+    for (QDirIterator it(root.filePath("lib"), {"orlanda-magick.so"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        modules << it.next();
+    ASSERT_EQ(modules.size(), 1);
+    EXPECT_TRUE(modules[0].endsWith("/orlanda3d/orlanda-magick.so")) << modules[0].toStdString();
 
     const QString desktop = root.filePath("share/applications/orlanda3d.desktop");
     const QByteArray entry = ReadAll(desktop);
