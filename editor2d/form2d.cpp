@@ -211,7 +211,10 @@ QWidget* TForm2d::BuildLeftColumn()
     layout->addWidget(navBar_, 1);
     layerTools_ = new LayerToolsPanel(navBar_->AddPanel(QStringLiteral("Layer Tools")));
     layerList_ = new LayerListPanel(navBar_->AddPanel(QStringLiteral("Layers List")), *project_);
-    connect(layerList_, &LayerListPanel::LayerClicked, this, &TForm2d::SelectLayer);
+    connect(layerList_, &LayerListPanel::LayerClicked, this, [this](TLayerX* layer) {
+        SelectLayer(layer);
+        properties_->UpdateControlStates();
+    });
     connect(layerList_, &LayerListPanel::VisibilityChanged, this, &TForm2d::UpdatePreview);
     connect(layerList_, &LayerListPanel::Refreshed, this, &TForm2d::UpdateGrid);
     resolution_ = new ResolutionPanel(navBar_->AddPanel(QStringLiteral("Change Resolution")));

@@ -469,6 +469,7 @@ void TForm2d::RotateClick()
     if (layer)
         layer->Changed();
     UpdatePreview();
+    properties_->UpdateControlStates();
 }
 
 void TForm2d::EnableShadowsClick(bool checked)

@@ -38,6 +38,8 @@ TfrmPickClr::TfrmPickClr(ProjectHost& host, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     ImgView321 = Named(new ImageView(body), "ImgView321");
     ImgView321->viewport()->setCursor(Qt::ArrowCursor);
+    // Grey around the picture, so its edges show against a white one.
+    ImgView321->SetBackgroundPainter([](QImage& buffer) { buffer.fill(QColor(128, 128, 128)); });
     layout->addWidget(ImgView321, 1);
     auto* row = new QHBoxLayout;
     auto* scale = new QLabel(QStringLiteral("Scale "), body);

@@ -99,7 +99,11 @@ void TfrmRot::DrawDial()
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::yellow);
     const int ascent = painter.fontMetrics().ascent();
-    auto text = [&](int x, int y, const QString& s) { painter.drawText(x, y + ascent, s); };
+    // Kept inside the picture where this system's font is wider than the dial leaves room.
+    auto text = [&](int x, int y, const QString& s) {
+        const int width = painter.fontMetrics().horizontalAdvance(s);
+        painter.drawText(std::min(x, w - width - 2), y + ascent, s);
+    };
     text(cx + cx / 2, cy + 10, QStringLiteral("0° - 90°"));
     text(10, cy + 10, QStringLiteral("90° - 180°"));
     text(10, 10, QStringLiteral("180° - 270°"));

@@ -19,6 +19,8 @@ TfrmSaveWindow::TfrmSaveWindow(QWidget* parent)
     resize(509, 419);
     auto* layout = new QVBoxLayout(this);
     ImgView321 = Named(new ImageView(this), "ImgView321");
+    // Grey around the picture, so its edges show against a white one.
+    ImgView321->SetBackgroundPainter([](QImage& buffer) { buffer.fill(QColor(128, 128, 128)); });
     layout->addWidget(ImgView321, 1);
     auto* buttons = new QHBoxLayout;
     AdvGlowButton1 = Named(new QPushButton(QStringLiteral("Save as"), this), "AdvGlowButton1");

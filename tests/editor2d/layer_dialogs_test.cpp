@@ -139,6 +139,7 @@ TEST_F(LayerDialogsTest, RotateShowsTheLayersAngleAndMakesTheRotatedOutlineItsOw
     EXPECT_EQ(form->SelectedLayer(), layer);
     EXPECT_EQ(form->Tools().StructureLayer, nullptr);
     EXPECT_EQ(form->Project().Layers().size(), 1u); // no control point left
+    EXPECT_TRUE(find<QPushButton>(form, "LMDSpeedButton12")->isEnabled());
 }
 
 TEST_F(LayerDialogsTest, TextLayersKeepTheirOwnFonts)
