@@ -5,11 +5,11 @@
 #include "export/icon_file_io.h"
 #include "export/icon_list.h"
 #include "export/icon_messages.h"
+#include "export/icon_png.h"
 #include "export/icon_stream_bytes.h"
 #include "resources/palette_tables.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -109,10 +109,8 @@ bool TIconCursorImage::WritesPng() const
 const QByteArray& TIconCursorImage::PngBytes() const
 {
     if (m_pngBytes.isEmpty()) {
-        QBuffer buffer(&m_pngBytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(ToImage()))
+        m_pngBytes = EncodeIconPng(ToImage());
+        if (m_pngBytes.isEmpty())
             throw EIconException(IconMessages::CorruptFile());
     }
     return m_pngBytes;
