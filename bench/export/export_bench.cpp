@@ -4,10 +4,13 @@
 //    copy, handed over to the export dialog and added, then the icon saved through the
 //    dialog's save button;
 //  - DialogSave: the save button alone on a dialog holding those five entries, which is
-//    what keeps the window busy when the user saves.
+//    what keeps the window busy when the user saves;
+//  - SizeSet: "Add size set..." with the sizes checked at first (16, 24, 32, 48, 256), each
+//    rendered on its own copy of the project, at 32 bit.
 #include "bench/support/sample_projects.h"
 #include "export/export_dialog.h"
 #include "export/export_picture.h"
+#include "export/export_size_set.h"
 #include "layers2d/project_2d.h"
 #include "platform/system/scripted_dialog_service.h"
 
@@ -80,8 +83,20 @@ void DialogSave(benchmark::State& state)
         Save(dialog, script, dir.filePath("sample"));
 }
 
+void SizeSet(benchmark::State& state)
+{
+    Project2D project;
+    BuildTwentyLayerProject(project);
+    for (auto _ : state) {
+        ExportEntries entries;
+        AddSizeSet(entries, project, SizeSetChoice{}.sizes, ExportDepth::Bits32, {});
+        benchmark::DoNotOptimize(entries.Count());
+    }
+}
+
 } // namespace
 
 BENCHMARK(HandOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(FiveSizeIcon)->Unit(benchmark::kMillisecond);
 BENCHMARK(DialogSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(SizeSet)->Unit(benchmark::kMillisecond);

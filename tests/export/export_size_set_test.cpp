@@ -81,6 +81,24 @@ TEST(SizeSet, EachSizeIsDrawnAnewOnACopyAndTheProjectStaysAsItWas)
     EXPECT_EQ(RenderComposite(project, project.Size()), before);
 }
 
+TEST(SizeSet, TheSizesCheckedAtFirstGoUpTo256)
+{
+    Project2D project;
+    BuildEllipseProject(project, QSize(48, 48));
+    AttachPaintHandlers(project.Content());
+    ExportEntries entries;
+    AddSizeSet(entries, project, SizeSetChoice{}.sizes, ExportDepth::Bits32, {});
+    ASSERT_EQ(entries.Count(), 5);
+    EXPECT_EQ(entries.Entry(4).Width(), 256);
+    TIconCursorList read;
+    EXPECT_EQ(LoadBytes(read, entries.Icons().SaveToBuffer()), QString());
+    ASSERT_EQ(read.Count(), 5);
+    EXPECT_EQ(read.Items(4).Width(), 256);
+    // The ellipse drawn at 256: its middle opaque, its corner transparent.
+    EXPECT_EQ(qAlpha(read.Items(4).ToImage().pixel(128, 128)), 255);
+    EXPECT_EQ(qAlpha(read.Items(4).ToImage().pixel(2, 2)), 0);
+}
+
 TEST(SizeSet, ARefusedSizeAddsNothing)
 {
     Project2D project;

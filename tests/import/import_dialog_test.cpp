@@ -5,6 +5,7 @@
 #include "platform/system/scripted_dialog_service.h"
 #include "projects/project_host.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -267,6 +269,50 @@ TEST_F(ImportDialogTest, ClosingKeepsTheLinesForTheNextShowing)
     dialog.ShowDialog();
     EXPECT_EQ(lines(), QStringList({"masked.ico;16x16x32 bit"}));
     EXPECT_FALSE(dialog.isModal());
+}
+
+// An icon whose one entry is a 256 x 256 PNG, as current icons hold them: the directory's
+// size bytes 0 mean 256.
+QByteArray PngIcon(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QByteArray file(22, '\0');
+    file[2] = 1;      // icon
+    file[4] = 1;      // one image
+    file[6 + 4] = 1;  // planes
+    file[6 + 6] = 32; // bit count
+    qToLittleEndian<quint32>(quint32(png.size()), file.data() + 6 + 8);
+    qToLittleEndian<quint32>(22, file.data() + 6 + 12);
+    return file + png;
+}
+
+TEST_F(ImportDialogTest, APngEntryIsListedAndInsertedLikeA32BitImage)
+{
+    QImage picture(256, 256, QImage::Format_ARGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            picture.setPixel(x, y, qRgba(x, y, 50, x < 128 ? 255 : 0));
+    const QString path = files.filePath("modern.ico");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PngIcon(picture));
+    file.close();
+    load(path);
+    EXPECT_EQ(lines(), QStringList({"modern.ico;256x256x32 bit"}));
+
+    RecordingProject project(ProjectKind::Project2D);
+    host.active = &project;
+    select(0);
+    child<QCheckBox>("IncludeAlphaCheck")->setChecked(true);
+    child<QPushButton>("InsertButton")->click();
+    ASSERT_EQ(project.pictures.size(), 1u);
+    EXPECT_EQ(project.pictures[0].size(), QSize(256, 256));
+    EXPECT_EQ(project.pictures[0].pixel(10, 20), qRgb(10, 20, 50));
+    EXPECT_EQ(project.alphaMaps[0].pixel(10, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(project.alphaMaps[0].pixel(200, 20), qRgb(0, 0, 0));
 }
 
 } // namespace

@@ -572,3 +572,16 @@ TEST_F(ExportDialogTest, SizeSetAddsOneEntryPerCheckedSizeAndRemembersTheChoice)
     EXPECT_EQ(LoadSizeSetChoice(dialog.SizeSetChoiceFile),
               (SizeSetChoice{{16, 20, 32}, ExportDepth::Bits32}));
 }
+
+TEST_F(ExportDialogTest, A256PixelPictureBecomesAnEntryOthersRead)
+{
+    handOver(256);
+    add();
+    EXPECT_EQ(lines(), QStringList({"256x256x32"}));
+    exportTo(0);
+    TIconCursorList& file = save("big", "big.ico");
+    ASSERT_EQ(file.Count(), 1);
+    EXPECT_EQ(file.Items(0).Width(), 256);
+    EXPECT_EQ(file.Items(0).ToImage().pixel(200, 10), qRgb(40, 80, 120));
+    EXPECT_EQ(file.Items(0).ToImage().pixel(10, 10), qRgb(0, 0, 0));
+}
