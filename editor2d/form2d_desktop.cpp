@@ -3,6 +3,7 @@
 #include "editor2d/form2d.h"
 
 #include "editor2d/layer_list_panel.h"
+#include "layers2d/layer_operations.h"
 #include "layers2d/picture_layer.h"
 #include "layers2d/project_2d.h"
 #include "platform/system/error_hook.h"
@@ -125,6 +126,7 @@ void TForm2d::DropPictures(const QStringList& files, const QPoint& viewPoint)
     TLayerX* added = nullptr;
     for (const QString& file : files) {
         Guarded([&] {
+            CheckRoomForLayer(View());
             added = AddPictureLayer(View(), ReadLayerPicture(file), QFileInfo(file).fileName(),
                                     centre, project_->Size());
         });

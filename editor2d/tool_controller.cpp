@@ -4,10 +4,12 @@
 #include "editor2d/selection_frame.h"
 #include "layers2d/control_points.h"
 #include "layers2d/layer.h"
+#include "layers2d/layer_operations.h"
 #include "layers2d/paint_handlers.h"
 #include "layers2d/project_2d.h"
 #include "platform/graphics2d/canvas_drawing.h"
 #include "platform/system/dialog_service.h"
+#include "platform/system/error_hook.h"
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/spin_edit.h"
@@ -169,6 +171,17 @@ TLayerX* ToolController::NewToolLayer(ToolLayer tool, QPoint centre)
     return layer;
 }
 
+bool ToolController::RoomForLayer() const
+{
+    try {
+        CheckRoomForLayer(project_.Content());
+        return true;
+    } catch (...) {
+        ShowApplicationError(std::current_exception());
+        return false;
+    }
+}
+
 void ToolController::EllipseClick()
 {
     CreateShape(ToolLayer::Ellipse, CanvasCentre());
@@ -181,6 +194,8 @@ void ToolController::RectClick()
 
 void ToolController::CreateShape(ToolLayer tool, QPoint centre)
 {
+    if (!RoomForLayer())
+        return;
     NewToolLayer(tool, centre);
     emit LayerListNeeded();
     emit PreviewNeeded();
@@ -237,6 +252,10 @@ void ToolController::FillClick()
 
 void ToolController::LineToolClick()
 {
+    if (!RoomForLayer()) {
+        SetDown(lineTool, false);
+        return;
+    }
     SetDown(selectTool, false);
     SetDown(pencilTool, false);
     SetDown(lineTool, true);
@@ -262,6 +281,10 @@ void ToolController::PolygonToolClick()
         } else {
             FinishPolygon();
         }
+    }
+    if (!RoomForLayer()) {
+        SetDown(polygonTool, false);
+        return;
     }
     SetDown(selectTool, false);
     SetDown(pencilTool, false);

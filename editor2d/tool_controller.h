@@ -123,6 +123,8 @@ signals:
     void TextDialogRequested(TLayerX* layer);
 
 private:
+    // Whether the project takes one more layer; says why not when it does not.
+    bool RoomForLayer() const;
     TLayerX* NewToolLayer(ToolLayer tool, QPoint centre);
     // A new shape layer, selected, with the select tool down.
     void CreateShape(ToolLayer tool, QPoint centre);

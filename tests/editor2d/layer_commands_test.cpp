@@ -293,8 +293,18 @@ TEST_F(LayerCommandsTest, AddBitmapLayerNamesItAfterTheCountAndRefusesAFullProje
     click(form, "SpeedButton10");
     click(form, "SpeedButton1");
     EXPECT_EQ(form->Project().Layers().size(), size_t(kProjectLimits.maxLayers));
-    EXPECT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("at most 2500 layers")));
+    // Neither do the drawing tools nor a dropped picture.
+    click(form, "LMDSpeedButton3");
+    click(form, "LMDSpeedButton4");
+    click(form, "LMDSpeedButton7");
+    click(form, "LMDSpeedButton6");
+    form->DropPictures({pictureFile(QStringLiteral("d.png"), {2, 2}, qRgb(1, 1, 1))}, {5, 5});
+    EXPECT_EQ(form->Project().Layers().size(), size_t(kProjectLimits.maxLayers));
+    EXPECT_FALSE(form->Tools().PolygonToolActive);
+    EXPECT_FALSE(form->Tools().LineToolActive);
+    ASSERT_EQ(dialogs.texts().size(), 6);
+    for (const QString& text : dialogs.texts())
+        EXPECT_TRUE(text.contains(QStringLiteral("at most 2500 layers"))) << text.toStdString();
 }
 
 TEST_F(LayerCommandsTest, AddBitmapLayerTakesItsAlphaFromTheGreyMap)
