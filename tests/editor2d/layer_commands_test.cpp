@@ -148,6 +148,14 @@ TEST_F(LayerCommandsTest, PasteCopiesIntoAnotherProjectAtTheSameSpotUntilTheSour
     EXPECT_TRUE(LayerClipboard().isNull());
     click(other, "SpeedButton1");
     EXPECT_EQ(names(other), QStringList{"Star_copy"});
+    // Nor once the window of the copied layer is closed.
+    click(other, "SpeedButton10");
+    TForm2d* third = quickNew(QStringLiteral("16x16"));
+    window.ClosePage(window.Pager()->indexOf(other->parentWidget()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(LayerClipboard().isNull());
+    click(third, "SpeedButton1");
+    EXPECT_TRUE(names(third).isEmpty());
 }
 
 TEST_F(LayerCommandsTest, FlattenSelectedBurnsOnlyTheCanvasAndThatLayerAndKeepsTheZoom)
