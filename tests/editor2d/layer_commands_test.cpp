@@ -202,6 +202,25 @@ TEST_F(LayerCommandsTest, FlattenSelectedBurnsOnlyTheCanvasAndThatLayerAndKeepsT
     EXPECT_EQ(dialogs.texts().back(), QStringLiteral("No layer selected."));
 }
 
+TEST_F(LayerCommandsTest, FlattenSelectedDrawsAPictureLayerOverItsLocationAtItsOpacity)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(form->AddBitmapLayer(picture, QImage(), QString()));
+    TLayerX* layer = form->SelectedLayer();
+    layer->SetLocation({10, 10, 18, 14}); // stretched to twice the size
+    layer->falpha = 128;
+    layer->Bitmap().masterAlpha = 128;
+    const QImage expected = form->RenderComposite();
+    dialogs.answer(DialogAnswer::Yes);
+    click(form, "LMDButton8");
+    EXPECT_TRUE(names(form).isEmpty());
+    const QImage& canvas = form->Project().Canvas();
+    for (QPoint p : {QPoint(10, 10), QPoint(17, 13), QPoint(9, 10), QPoint(18, 14)})
+        EXPECT_NEAR(qRed(canvas.pixel(p)), qRed(expected.pixel(p)), 2) << p.x() << "," << p.y();
+    EXPECT_NE(canvas.pixel(12, 12), canvas.pixel(0, 0));
+}
+
 TEST_F(LayerCommandsTest, FlattenAllGivesThePreviewPixelForPixelAndDropsHiddenLayers)
 {
     rect(form, QStringLiteral("A"))->falpha = 100;
