@@ -4,6 +4,7 @@
 #include "layers2d/project_2d.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/graphics2d/paint_buffer.h"
+#include "platform/graphics2d/pool_thread.h"
 
 #include <algorithm>
 
@@ -33,13 +34,17 @@ QImage RenderComposite(ImageViewModel& content, QSize size,
 {
     QImage picture(std::max(1, size.width()), std::max(1, size.height()),
                    QImage::Format_ARGB32_Premultiplied);
-    picture.fill(alphaMap ? 0xFF000000u : 0u);
-    {
-        PaintBuffer buffer(
-            picture, ViewMapping::Fitting(content.Bitmap().width(), QRectF(QPointF(0, 0), size)));
-        PaintComposite(content, buffer, alphaMap);
-    }
-    return picture.convertToFormat(QImage::Format_ARGB32);
+    QImage result;
+    RunOnPoolThread([&] {
+        picture.fill(alphaMap ? 0xFF000000u : 0u);
+        {
+            PaintBuffer buffer(picture, ViewMapping::Fitting(content.Bitmap().width(),
+                                                             QRectF(QPointF(0, 0), size)));
+            PaintComposite(content, buffer, alphaMap);
+        }
+        result = picture.convertToFormat(QImage::Format_ARGB32);
+    });
+    return result;
 }
 
 QImage RenderComposite(Project2D& project, QSize size, const std::optional<AlphaMapStyle>& alphaMap)

@@ -290,7 +290,7 @@ QStringList icoOutputs(const QStringList& args)
     QStringList files;
     if (sub == QLatin1String("make")) {
         for (int i = 0; i < words.size(); ++i) {
-            if (words[i] == QLatin1String("--hotspot"))
+            if (words[i] == QLatin1String("--hotspot") || words[i] == QLatin1String("--png-from"))
                 ++i;
             else if (!words[i].startsWith(QLatin1String("--")))
                 files.append(parsePicture(words[i]).fileName);

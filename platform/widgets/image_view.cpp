@@ -2,52 +2,14 @@
 
 #include "platform/graphics2d/custom_layer.h"
 #include "platform/graphics2d/paint_buffer.h"
+#include "platform/graphics2d/pool_thread.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <exception>
-
-namespace {
-
-// Qt splits large fills, conversions and scalings over its thread pool unless it already
-// runs on one of the pool's threads; on two cores the hand-offs cost more than they save.
-// So the buffer is painted on a pool thread while this one waits: the same pixels, with
-// Qt's work kept on that one thread. Where the pool has no thread free, it is painted here.
-template <class Work>
-void RunOnPoolThread(Work&& work)
-{
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) {
-        work();
-        return;
-    }
-    QSemaphore finished;
-    std::exception_ptr error;
-    const bool started = pool->tryStart([&] {
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished.release();
-    });
-    if (!started) {
-        work();
-        return;
-    }
-    finished.acquire();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-} // namespace
 
 ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)
 {
