@@ -141,7 +141,15 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     actRefreshTexture = new QAction(QStringLiteral("Refresh Textures"), this);
     actRefreshTexture->setObjectName(QStringLiteral("actRefreshTexture"));
     connect(actRefreshTexture, &QAction::triggered, this, &Tform3d::RefreshTextures);
-    addActions({actDelObject, actDupli, actRefreshScn, actRefreshTexture});
+    actRenderPrew = new QAction(QStringLiteral("Render Scene"), this);
+    actRenderPrew->setObjectName(QStringLiteral("actRenderPrew"));
+    connect(actRenderPrew, &QAction::triggered, this, &Tform3d::RenderRequested);
+    actSendTo2d = new QAction(QStringLiteral("Send scene to 2D..."), this);
+    actSendTo2d->setObjectName(QStringLiteral("actSendTo2d"));
+    actSendTo2d->setToolTip(QStringLiteral("Send current scene to advanced 2D Editor..."));
+    connect(actSendTo2d, &QAction::triggered, this, &Tform3d::SendRequested);
+    addActions({actDelObject, actDupli, actRefreshScn, actRefreshTexture, actRenderPrew,
+                actSendTo2d});
 
     scn_ = new SceneViewer(*document_, *mouse_, this);
     connect(scn_, &SceneViewer::statusText, this,
@@ -311,7 +319,8 @@ QWidget* Tform3d::buildCommandStrip()
     // Wraps onto a second row in a narrow window instead of squeezing the captions.
     auto* layout = new FlowLayout(strip);
     layout->setContentsMargins(2, 2, 2, 2);
-    for (QAction* action : {actRefreshScn, actRefreshTexture, actDelObject, actDupli}) {
+    for (QAction* action :
+         {actRefreshScn, actRefreshTexture, actDelObject, actDupli, actRenderPrew, actSendTo2d}) {
         auto* button = new QToolButton(strip);
         button->setDefaultAction(action);
         button->setObjectName(action->objectName() + QStringLiteral("Button"));

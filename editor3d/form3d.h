@@ -95,6 +95,14 @@ public:
     QAction* actDupli = nullptr;
     QAction* actRefreshScn = nullptr;
     QAction* actRefreshTexture = nullptr;
+    // "Render Scene" and "Send scene to 2D...": the studio answers the two signals with its
+    // render dialog and the send dialog.
+    QAction* actRenderPrew = nullptr;
+    QAction* actSendTo2d = nullptr;
+
+signals:
+    void RenderRequested();
+    void SendRequested();
 
 private:
     QWidget* buildCreatePage();

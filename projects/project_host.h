@@ -26,6 +26,8 @@ public:
     // a studio around the window).
     virtual ProjectWindow* ActiveProject() const { return nullptr; }
     virtual QList<ProjectWindow*> Projects() const { return {}; }
+    // Makes the project's page the active one.
+    virtual void ActivateProject(ProjectWindow* project) { (void)project; }
     virtual void ShowStatusText(const QString& text) = 0;
     virtual ThemeColors CurrentThemeColors() const = 0;
     virtual ProjectPreferences Preferences() const = 0;

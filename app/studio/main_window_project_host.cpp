@@ -1,5 +1,6 @@
 #include "app/studio/main_window_project_host.h"
 
+#include "platform/widgets/project_pager.h"
 #include "shell/main_window.h"
 #include "shell/project_preferences.h"
 
@@ -33,6 +34,15 @@ ProjectWindow* MainWindowProjectHost::ActiveProject() const
 QList<ProjectWindow*> MainWindowProjectHost::Projects() const
 {
     return main_ ? main_->projectWindows() : QList<ProjectWindow*>{};
+}
+
+void MainWindowProjectHost::ActivateProject(ProjectWindow* project)
+{
+    if (!main_ || !project)
+        return;
+    const int page = main_->Pager()->indexOf(project->parentWidget());
+    if (page >= 0)
+        main_->Pager()->setCurrentIndex(page);
 }
 
 void MainWindowProjectHost::ShowStatusText(const QString& text)

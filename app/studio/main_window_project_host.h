@@ -22,6 +22,7 @@ public:
                                   const std::function<void(ProjectWindow&)>& beforeShow) override;
     ProjectWindow* ActiveProject() const override;
     QList<ProjectWindow*> Projects() const override;
+    void ActivateProject(ProjectWindow* project) override;
     void ShowStatusText(const QString& text) override;
     ThemeColors CurrentThemeColors() const override;
     ProjectPreferences Preferences() const override;

@@ -1,6 +1,7 @@
 #include "app/studio/project_kind_3d.h"
 
 #include "app/studio/main_window_project_host.h"
+#include "app/studio/render_hand_over.h"
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
 #include "platform/system/dialog_service.h"
@@ -42,7 +43,11 @@ void Register3DProjectKind(TForm1& mainWindow)
     info.kind = ProjectKind::Project3D;
     info.extension = QStringLiteral(".o3d");
     info.filter = QStringLiteral("Orlanda 3D Project|*.o3d");
-    info.create = [host](QSize) -> ProjectWindow* { return new Tform3d(*host); };
+    info.create = [host, &mainWindow](QSize) -> ProjectWindow* {
+        auto* form = new Tform3d(*host);
+        ConnectRenderCommands(mainWindow, *form);
+        return form;
+    };
     info.load = [host](ProjectWindow& window, const QString& fileName) {
         Tform3d& form = Form3dOf(window);
         ApplySceneFile(form.Document(), ReadSceneFile(fileName));

@@ -5,6 +5,7 @@
 #include "app/studio/main_window_project_host.h"
 #include "app/studio/project_kind_2d.h"
 #include "app/studio/project_kind_3d.h"
+#include "app/studio/render_hand_over.h"
 #include "editor3d/shape_editor.h"
 #include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
@@ -62,6 +63,7 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
         createPreferences,
         [](TForm1& mainWindow) { CreateNewProjectDialog(mainWindow); },
         CreateTextEditDialog,
+        [](TForm1& mainWindow) { CreateRenderDialog(mainWindow); },
         createShapeEditor,
         [](TForm1& mainWindow) { CreateExportDialog(mainWindow); },
         CreateRotationDialog,

@@ -9,6 +9,7 @@
 #include "editor2d/shadow_dialog.h"
 #include "editor2d/text_dialog.h"
 #include "export/export_dialog.h"
+#include "export/render_dialog.h"
 #include "import/import_ico.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
@@ -59,7 +60,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 11u);
+    EXPECT_EQ(SharedDialogCreators().size(), 12u);
     // The shape editor and then the export dialog come after the new-project dialog and
     // before the about box.
     auto* exportDialog = window->findChild<TfrmExport*>();
@@ -81,6 +82,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     // The layer dialogs of the 2D windows, each in its place among the others.
     const std::vector<QObject*> order = {window->findChild<TForm2*>(),
                                          window->findChild<TfrmTextEdit*>(),
+                                         window->findChild<TfrmRender*>(),
                                          shapeEditor,
                                          exportDialog,
                                          window->findChild<TfrmRot*>(),
