@@ -2,13 +2,17 @@
 // dialog's controls and their start state, binding to a project, rendering into the
 // previews, "Export" into the export dialog, and sending a render to a 2D project.
 #include "app/studio/export_hand_over.h"
+#include "app/studio/project_kind_2d.h"
 #include "app/studio/project_kind_3d.h"
 #include "app/studio/render_hand_over.h"
+#include "editor2d/form2d.h"
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
 #include "editor3d/send_to_2d_dialog.h"
 #include "export/export_dialog.h"
 #include "export/render_dialog.h"
+#include "layers2d/layer.h"
+#include "layers2d/project_2d.h"
 #include "platform/scene3d/scene_document.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
@@ -241,6 +245,48 @@ TEST_F(RenderDialogTest, SendAddsTheRenderToTheChosen2DProjectWithOrWithoutAlpha
     EXPECT_TRUE(first->alphaMaps[1].isNull());
     EXPECT_FALSE(render->SceneBackground()); // as it was
     EXPECT_EQ(form->Document().FindObjectByName("Cube2")->libMaterialName(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SendTo2D, AReal2DProjectGetsABitmapLayerWithTheKeyedAlpha)
+{
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard{dialogs};
+    TForm1 window;
+    Register2DProjectKind(window);
+    Register3DProjectKind(window);
+    CreateRenderDialog(window);
+    window.resize(1100, 800);
+    window.show();
+    auto* target = qobject_cast<TForm2d*>(window.AddProjectPage(ProjectKind::Project2D, {48, 48}));
+    ASSERT_NE(target, nullptr);
+    auto* form = qobject_cast<Tform3d*>(window.New3DProject());
+    ASSERT_NE(form, nullptr);
+    if (!QTest::qWaitForWindowExposed(&window) || !form->Scn()->context() ||
+        !form->Scn()->context()->isValid())
+        GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+    SceneObject* cube = form->AddPrimitive(kCubePrimitive);
+    cube->setScale({2.0f, 2.0f, 2.0f});
+    const size_t before = target->Project().Layers().size();
+    dialogs.answerDialog([](QDialog& dialog) {
+        auto& send = dynamic_cast<TfrmSend&>(dialog);
+        send.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+        send.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+        send.SendClick();
+    });
+    form->actSendTo2d->trigger();
+    EXPECT_EQ(window.ActiveProject(), target);
+    const std::vector<TLayerX*> layers = target->Project().Layers();
+    ASSERT_EQ(layers.size(), before + 1);
+    const QImage& picture = layers.back()->Bitmap().image;
+    ASSERT_EQ(picture.size(), QSize(48, 48));
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(24, 24)), 255);
+    EXPECT_TRUE(layers.back()->layername.startsWith(QStringLiteral("bitmap")));
 }
 
 } // namespace
