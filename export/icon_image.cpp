@@ -220,6 +220,13 @@ void TIconCursorImage::Draw(QPainter& canvas, int x, int y) const
 void TIconCursorImage::WriteDirEntry(QIODevice& stream)
 {
     SetRecordSizeAndOffset(DataSize(), DataOffset());
+    char record[IconDirEntrySize];
+    PutDirEntry(record, RecordAsWritten());
+    WriteAll(stream, record, sizeof record);
+}
+
+TIconDirEntry TIconCursorImage::RecordAsWritten() const
+{
     TIconDirEntry entry = m_dirEntry;
     // A PNG entry of an icon names its depth, as other writers do, so that a reader choosing
     // by the directory sees a 32-bit image.
@@ -227,9 +234,7 @@ void TIconCursorImage::WriteDirEntry(QIODevice& stream)
         entry.PlanesOrHotspotX = 1;
         entry.BitCountOrHotspotY = 32;
     }
-    char record[IconDirEntrySize];
-    PutDirEntry(record, entry);
-    WriteAll(stream, record, sizeof record);
+    return entry;
 }
 
 void TIconCursorImage::WriteImageData(QIODevice& stream) const
@@ -328,7 +333,7 @@ void TIconCursorImage::SaveImageToFile(const QString& fileName) const
     PutU16(header + 2, IsCursor() ? 2 : 1);
     PutU16(header + 4, 1);
     WriteAll(stream, header, sizeof header);
-    TIconDirEntry entry = m_dirEntry;
+    TIconDirEntry entry = RecordAsWritten();
     entry.BytesInRes = DataSize();
     entry.ImageOffset = IconFileHeaderSize + IconDirEntrySize;
     char record[IconDirEntrySize];

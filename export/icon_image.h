@@ -119,6 +119,8 @@ private:
     void SetRecordSizeAndOffset(quint32 dataSize, quint32 dataOffset);
     void ReadPng(const QByteArray& block, TIconDirEntry entry);
     const QByteArray& PngBytes() const;
+    // The directory record as written: a PNG icon entry names planes 1 and 32 bits.
+    TIconDirEntry RecordAsWritten() const;
     void NormaliseColorBitmap(QImage& picture) const;
 
     TIconCursorList* m_owner = nullptr;

@@ -196,6 +196,16 @@ TEST(IconPngEntries, OnlyThirtyTwoBitImagesFromThePngSizeOnAreCompressed)
         const QByteArray bytes = list.SaveToBuffer();
         EXPECT_EQ(bytes.mid(22, 8) == PngSignature, c.png);
         EXPECT_EQ(quint8(bytes[RecordAt(0)]), c.side == 256 ? 0 : c.side);
+        // Planes and bit count: 1 and 32 for a PNG entry, left 0 for bitmaps as always.
+        EXPECT_EQ(U16At(bytes, RecordAt(0) + 4), c.png ? 1 : 0);
+        EXPECT_EQ(U16At(bytes, RecordAt(0) + 6), c.png ? 32 : 0);
+        if (c.png) {
+            QTemporaryDir dir;
+            list.Items(0).SaveImageToFile(dir.filePath("one.ico"));
+            QFile one(dir.filePath("one.ico"));
+            ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+            EXPECT_EQ(one.readAll(), bytes) << "the image alone is the same file";
+        }
         EXPECT_EQ(U32At(bytes, RecordAt(0) + 8), quint32(bytes.size() - 22));
         if (!c.png)
             EXPECT_EQ(I32At(bytes, 22 + 4), c.side) << "bitmap header width";
