@@ -279,6 +279,11 @@ OtherPage::OtherPage(QWidget* parent) : RibbonPage(parent)
     shadowProperties->setObjectName(QStringLiteral("actShadowProperties"));
     shadow->setMenu(shadowMenu);
     shadowsGroup->addWidget(shadow);
+    easy2dGroup = addGroup(QStringLiteral("Easy 2D"));
+    sendToEasy2d = Named(new QPushButton(QStringLiteral("Send to Easy 2D..."), easy2dGroup),
+                         "SendToEasy2DButton");
+    sendToEasy2d->setToolTip(QStringLiteral("Send the project's picture to an Easy 2D format"));
+    easy2dGroup->addWidget(sendToEasy2d);
 }
 
 PolygonPage::PolygonPage(QWidget* parent) : RibbonPage(parent)

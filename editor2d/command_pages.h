@@ -105,6 +105,8 @@ public:
     QMenu* shadowMenu;           // "ShadowMenu"
     QAction* enableShadows;      // "Enable Shadows", checkable
     QAction* shadowProperties;   // "Shadow Properties..."
+    RibbonGroup* easy2dGroup;
+    QPushButton* sendToEasy2d; // "SendToEasy2DButton" "Send to Easy 2D..."
 };
 
 // "Polygon Options": the smoothing of outlines.

@@ -99,6 +99,8 @@ void TForm2d::BuildLayout()
     connect(pager_->basic->showGrid, &QToolButton::toggled, this, [this] { UpdateGrid(); });
     connect(pager_->basic->units, &QComboBox::currentIndexChanged, this,
             &TForm2d::UnitsComboChange);
+    connect(pager_->other->sendToEasy2d, &QPushButton::clicked, this,
+            &TForm2d::SendToEasy2DRequested);
     layout->addWidget(pager_);
 
     auto* body = new QHBoxLayout;

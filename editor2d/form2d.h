@@ -160,6 +160,8 @@ signals:
     // "Export...": the project's alpha-map options are up to date; the studio hands the
     // picture to the export dialog.
     void ExportRequested();
+    // "Send to Easy 2D...": the studio opens the transfer dialog for this window.
+    void SendToEasy2DRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

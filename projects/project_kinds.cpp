@@ -33,5 +33,14 @@ const ProjectKindInfo* ProjectKindRegistry::findForFile(const QString& fileName)
             info.extension.compare(extension, Qt::CaseInsensitive) == 0)
             return &info;
     }
+    for (const auto& [kind, further] : openExtensions_) {
+        if (further.compare(extension, Qt::CaseInsensitive) == 0)
+            return find(kind);
+    }
     return nullptr;
+}
+
+void ProjectKindRegistry::addOpenExtension(ProjectKind kind, const QString& extension)
+{
+    openExtensions_.emplace_back(kind, extension);
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // How the main window makes, opens and saves one kind of project. The studio registers the
@@ -24,10 +25,15 @@ public:
     // A kind registered again replaces the earlier entry.
     void add(ProjectKindInfo info);
     const ProjectKindInfo* find(ProjectKind kind) const;
-    // The kind whose extension matches the file's, compared without regard to case.
+    // A further extension (with the dot) whose files the kind opens but never writes, such
+    // as the icon files Easy 2D reads. It takes no part in the file dialogs' filters.
+    void addOpenExtension(ProjectKind kind, const QString& extension);
+    // The kind whose extension matches the file's, compared without regard to case; a kind's
+    // own extension before the further ones.
     const ProjectKindInfo* findForFile(const QString& fileName) const;
     const std::vector<ProjectKindInfo>& kinds() const { return kinds_; }
 
 private:
     std::vector<ProjectKindInfo> kinds_;
+    std::vector<std::pair<ProjectKind, QString>> openExtensions_;
 };

@@ -37,9 +37,7 @@ void TForm1::createActions()
             newProjectDialog_->ShowNewProjectDialog();
     });
     addCommand("actNew3d", QStringLiteral("3D Project"), [this] { New3DProject(); });
-    QAction* easy2d = addCommand("actAddEasy2D", QStringLiteral("Easy 2D Project"), {});
-    easy2d->setEnabled(false);
-    easy2d->setVisible(false);
+    addCommand("actAddEasy2D", QStringLiteral("Easy 2D Project"), [this] { NewEasy2DProject(); });
 
     QAction* open = addCommand("actLoadFromFile", QStringLiteral("Open Project..."),
                                [this] { OpenProject(OpenKind::Active); });

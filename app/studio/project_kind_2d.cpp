@@ -3,6 +3,7 @@
 #include "app/studio/export_hand_over.h"
 #include "app/studio/icon_import.h"
 #include "app/studio/main_window_project_host.h"
+#include "app/studio/project_kind_easy2d.h"
 #include "editor2d/form2d.h"
 #include "editor2d/layer_dialogs.h"
 #include "editor2d/pick_color_dialog.h"
@@ -74,6 +75,8 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
                          [&mainWindow, form] { Export2DProject(mainWindow, *form); });
         QObject::connect(form, &TForm2d::ImportIconRequested, form,
                          [&mainWindow] { ShowImportIconDialog(mainWindow); });
+        QObject::connect(form, &TForm2d::SendToEasy2DRequested, form,
+                         [&mainWindow, form] { ShowSendDialogFrom2D(mainWindow, *form); });
         return form;
     };
     info.load = [files](ProjectWindow& window, const QString& fileName) {

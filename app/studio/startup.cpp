@@ -5,6 +5,7 @@
 #include "app/studio/main_window_project_host.h"
 #include "app/studio/project_kind_2d.h"
 #include "app/studio/project_kind_3d.h"
+#include "app/studio/project_kind_easy2d.h"
 #include "app/studio/render_hand_over.h"
 #include "editor3d/shape_editor.h"
 #include "platform/system/qt_dialog_service.h"
@@ -71,6 +72,7 @@ const std::vector<SharedDialogCreator>& SharedDialogCreators()
         createAbout,
         [](TForm1& mainWindow) { CreateImportIconDialog(mainWindow); },
         CreateShadowDialog,
+        [](TForm1& mainWindow) { CreateSendDialog(mainWindow); },
         CreatePictureSaveWindow,
     };
     return creators;
@@ -81,6 +83,7 @@ void RegisterProjectKinds(TForm1& mainWindow)
     // The editors add their kinds here: mainWindow.ProjectKinds().add({...}).
     Register2DProjectKind(mainWindow);
     Register3DProjectKind(mainWindow);
+    RegisterEasy2DProjectKind(mainWindow);
 }
 
 std::unique_ptr<TForm1> StartStudio()

@@ -1,6 +1,7 @@
 // The executables and the start-up sequence.
 #include "app/studio/startup.h"
 #include "editor3d/shape_editor.h"
+#include "easy2d/send_dialog.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
 #include "editor2d/pick_color_dialog.h"
@@ -90,6 +91,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
                                          window->findChild<TFrmAbout*>(),
                                          importDialog,
                                          window->findChild<TfrmShad*>(),
+                                         window->findChild<TfrmSendDialog*>(),
                                          window->findChild<TfrmSaveWindow*>()};
     for (size_t i = 1; i < order.size(); ++i) {
         ASSERT_NE(order[i], nullptr) << i;

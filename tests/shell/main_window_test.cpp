@@ -325,8 +325,8 @@ TEST_F(MainWindowTest, ApplicationMenuItems)
         newCaptions << item->text();
     EXPECT_EQ(newCaptions,
               (QStringList{"2D Project...", "Easy 2D Project", "3D Project", "Quick New Project"}));
-    EXPECT_FALSE(action("actAddEasy2D")->isEnabled());
-    EXPECT_FALSE(action("actAddEasy2D")->isVisible());
+    EXPECT_TRUE(action("actAddEasy2D")->isEnabled());
+    EXPECT_TRUE(action("actAddEasy2D")->isVisible());
     EXPECT_EQ(menu->rightTitle(), QStringLiteral("Open document type"));
     EXPECT_EQ(menu->rightItems().size(), 2);
     EXPECT_EQ(menu->rightItems()[0]->text(), QStringLiteral("2D Projects..."));

@@ -1,0 +1,766 @@
+#include "easy2d/easy2d_window.h"
+
+#include "easy2d/cell_view.h"
+#include "easy2d/custom_resolution_dialog.h"
+#include "easy2d/format_panel.h"
+#include "platform/system/dialog_service.h"
+#include "platform/system/error_hook.h"
+#include "platform/widgets/color_swatch.h"
+#include "platform/widgets/named.h"
+#include "platform/widgets/spin_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int viewMargin = 40;
+constexpr int panelInset = 15;
+const QColor initialBrush(0, 128, 128); // teal
+
+struct NamedColor {
+    const char* name;
+    QRgb rgb;
+};
+// The colour lists beside the swatches.
+constexpr NamedColor colorList[] = {
+    {"Black", 0x000000},  {"Maroon", 0x800000}, {"Green", 0x008000}, {"Olive", 0x808000},
+    {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},  {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},    {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF}, {"White", 0xFFFFFF},
+};
+
+struct ToolEntry {
+    EasyTool tool;
+    const char* name;
+    const char* tip;
+};
+constexpr ToolEntry toolEntries[] = {
+    {EasyTool::Fill, "FillTool", "Fill"},
+    {EasyTool::Pencil, "PencilTool", "Pencil"},
+    {EasyTool::Ellipse, "EllipseTool", "Ellipse"},
+    {EasyTool::FilledEllipse, "FilledEllipseTool", "Filled ellipse"},
+    {EasyTool::Rectangle, "RectangleTool", "Rectangle"},
+    {EasyTool::FilledRectangle, "FilledRectangleTool", "Filled rectangle"},
+    {EasyTool::RoundRect, "RoundRectTool", "Rounded rectangle"},
+    {EasyTool::FilledRoundRect, "FilledRoundRectTool", "Filled rounded rectangle"},
+    {EasyTool::Line, "LineTool", "Line"},
+    {EasyTool::Eraser, "EraserTool", "Eraser"},
+};
+
+QIcon ToolIcon(EasyTool tool)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    const QRectF box(4, 6, 16, 12);
+    const QBrush filled(QColor(0, 128, 128));
+    switch (tool) {
+    case EasyTool::Fill:
+        p.setBrush(filled);
+        p.drawPolygon(QPolygonF({{12, 3}, {20, 12}, {12, 21}, {4, 12}}));
+        break;
+    case EasyTool::Pencil:
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 19), QPointF(19, 5));
+        break;
+    case EasyTool::FilledEllipse:
+        p.setBrush(filled);
+        [[fallthrough]];
+    case EasyTool::Ellipse:
+        p.drawEllipse(box);
+        break;
+    case EasyTool::FilledRectangle:
+        p.setBrush(filled);
+        [[fallthrough]];
+    case EasyTool::Rectangle:
+        p.drawRect(box);
+        break;
+    case EasyTool::FilledRoundRect:
+        p.setBrush(filled);
+        [[fallthrough]];
+    case EasyTool::RoundRect:
+        p.drawRoundedRect(box, 4, 4);
+        break;
+    case EasyTool::Line:
+        p.drawLine(QPointF(4, 20), QPointF(20, 4));
+        break;
+    case EasyTool::Eraser:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5, 8, 14, 9));
+        break;
+    case EasyTool::None:
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QComboBox* ColorList(QWidget* parent, const char* name, const QString& accessibleName)
+{
+    auto* list = Named(new QComboBox(parent), name);
+    list->setAccessibleName(accessibleName);
+    for (const NamedColor& entry : colorList) {
+        QPixmap chip(12, 12);
+        chip.fill(QColor::fromRgb(entry.rgb));
+        list->addItem(QIcon(chip), QString::fromLatin1(entry.name),
+                      QColor::fromRgb(entry.rgb));
+    }
+    return list;
+}
+
+void ShowColorInList(QComboBox* list, const QColor& color)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentIndex(list->findData(QColor(color.rgb())));
+}
+
+QLabel* Caption(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+// A mask for a 32-bit image: transparent where the picture is fully transparent, so older
+// readers that ignore the alpha channel show the same shape.
+QImage MaskFromAlpha(const QImage& picture)
+{
+    QImage mask(picture.size(), QImage::Format_Mono);
+    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mask.fill(0);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                mask.setPixel(x, y, 1);
+        }
+    }
+    return mask;
+}
+
+QString WithExtension(const QString& chosen, const QString& extension)
+{
+    return QLatin1Char('.') + QFileInfo(chosen).suffix().toLower() == extension
+               ? chosen
+               : chosen + extension;
+}
+
+} // namespace
+
+TfrmEasy2d::TfrmEasy2d(QWidget* parent) : ProjectWindow(parent)
+{
+    setObjectName(QStringLiteral("frmEasy2d"));
+    setWindowTitle(QStringLiteral("Easy 2D Editor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(BuildTopBar());
+    auto* body = new QHBoxLayout;
+    layout->addLayout(body, 1);
+    body->addWidget(BuildToolColumn());
+    viewBack_ = Named(new QWidget(this), "ViewBack");
+    viewBack_->setAutoFillBackground(true);
+    QPalette grey = viewBack_->palette();
+    grey.setColor(QPalette::Window, QColor::fromRgb(CellView::background));
+    viewBack_->setPalette(grey);
+    viewBack_->setMinimumSize(120, 120);
+    viewBack_->installEventFilter(this);
+    body->addWidget(viewBack_, 1);
+    body->addWidget(BuildFormatsColumn());
+
+    view_ = new CellView(viewBack_);
+    view_->onPress = [this](QMouseEvent* e) { ViewPressed(e); };
+    view_->onMove = [this](QMouseEvent* e) { ViewMoved(e); };
+    view_->onRelease = [this](QMouseEvent* e) { ViewReleased(e); };
+    BuildPreviewPanel();
+    LayoutView();
+}
+
+TfrmEasy2d::~TfrmEasy2d() = default;
+
+QWidget* TfrmEasy2d::BuildTopBar()
+{
+    auto* bar = new QWidget(this);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+
+    penSwatch_ = Named(new ColorSwatch(bar), "PenColor");
+    penSwatch_->setAccessibleName(QStringLiteral("Pen Color"));
+    penSwatch_->setColor(Qt::black);
+    penList_ = ColorList(bar, "PenColorList", QStringLiteral("Pen Color"));
+    first->addWidget(penSwatch_);
+    first->addWidget(penList_);
+    first->addWidget(Caption(QStringLiteral("Brush Color : "), bar));
+    brushSwatch_ = Named(new ColorSwatch(bar), "BrushColor");
+    brushSwatch_->setAccessibleName(QStringLiteral("Brush Color"));
+    brushSwatch_->setColor(initialBrush);
+    brushList_ = ColorList(bar, "BrushColorList", QStringLiteral("Brush Color"));
+    first->addWidget(brushSwatch_);
+    first->addWidget(brushList_);
+    ShowColorInList(penList_, Qt::black);
+    ShowColorInList(brushList_, initialBrush);
+    connect(penSwatch_, &ColorSwatch::colorPicked, this, [this](const QColor& c) { SetPenColor(c); });
+    connect(brushSwatch_, &ColorSwatch::colorPicked, this,
+            [this](const QColor& c) { SetBrushColor(c); });
+    connect(penList_, &QComboBox::activated, this,
+            [this](int i) { SetPenColor(penList_->itemData(i).value<QColor>()); });
+    connect(brushList_, &QComboBox::activated, this,
+            [this](int i) { SetBrushColor(brushList_->itemData(i).value<QColor>()); });
+
+    showGrid_ = Named(new QCheckBox(QStringLiteral("Show Grid"), bar), "ShowGrid");
+    showGrid_->setChecked(true);
+    connect(showGrid_, &QCheckBox::toggled, this, [this](bool on) { view_->SetGridVisible(on); });
+    displayPreview_ =
+        Named(new QCheckBox(QStringLiteral("Display Preview"), bar), "DisplayPreview");
+    displayPreview_->setChecked(true);
+    connect(displayPreview_, &QCheckBox::toggled, this,
+            [this](bool on) { previewPanel_->setVisible(on && current_); });
+    first->addWidget(showGrid_);
+    first->addWidget(displayPreview_);
+
+    auto* load = Named(new QPushButton(QStringLiteral("Load..."), bar), "LoadButton");
+    connect(load, &QPushButton::clicked, this, &TfrmEasy2d::LoadCommand);
+    first->addWidget(load);
+
+    auto* save = Named(new QToolButton(bar), "SaveButton");
+    save->setText(QStringLiteral("Save to file"));
+    save->setPopupMode(QToolButton::InstantPopup);
+    saveMenu_ = new QMenu(save);
+    Named(saveMenu_->addAction(QStringLiteral("Save as multiformat icon..."), this,
+                               &TfrmEasy2d::SaveMultiFormatIcon),
+          "actSaveMultiIcon");
+    Named(saveMenu_->addAction(QStringLiteral("save only current format to icon..."), this,
+                               &TfrmEasy2d::SaveCurrentFormatIcon),
+          "actSaveCurrentIcon");
+    saveMenu_->addSeparator();
+    Named(saveMenu_->addAction(QStringLiteral("Save as cursor..."), this, &TfrmEasy2d::SaveCursor),
+          "actSaveCursor");
+    save->setMenu(saveMenu_);
+    first->addWidget(save);
+
+    auto* send =
+        Named(new QPushButton(QStringLiteral("Send to advanced 2D Project"), bar), "SendButton");
+    send->setToolTip(QStringLiteral("Send current format to advanced 2D project..."));
+    connect(send, &QPushButton::clicked, this, [this] { emit SendRequested(this); });
+    first->addWidget(send);
+    first->addStretch(1);
+
+    second->addWidget(Caption(QStringLiteral("Pen Width : "), bar));
+    penWidth_ = Named(new SpinEdit(bar), "PenWidth");
+    penWidth_->setRange(1, 20);
+    penWidth_->setSingleStep(1);
+    penWidth_->setValue(1);
+    penWidth_->setAccessibleName(QStringLiteral("Pen Width"));
+    second->addWidget(penWidth_);
+    second->addWidget(Caption(QStringLiteral("Lines : "), bar));
+    lines_ = Named(new QComboBox(bar), "LinesCombo");
+    lines_->addItems({QStringLiteral("Solid"), QStringLiteral("Dots")});
+    lines_->setAccessibleName(QStringLiteral("Lines"));
+    second->addWidget(lines_);
+    second->addWidget(Caption(QStringLiteral("Brush : "), bar));
+    brushStyle_ = Named(new QComboBox(bar), "BrushCombo");
+    brushStyle_->addItems({QStringLiteral("Solid"), QStringLiteral("Horizontal"),
+                           QStringLiteral("Vertical"), QStringLiteral("Cross")});
+    brushStyle_->setAccessibleName(QStringLiteral("Brush"));
+    second->addWidget(brushStyle_);
+    second->addStretch(1);
+    return bar;
+}
+
+QWidget* TfrmEasy2d::BuildToolColumn()
+{
+    auto* column = Named(new QWidget(this), "ToolColumn");
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const ToolEntry& entry : toolEntries) {
+        auto* button = Named(new QToolButton(column), entry.name);
+        button->setCheckable(true);
+        button->setIcon(ToolIcon(entry.tool));
+        button->setIconSize({24, 24});
+        button->setToolTip(QString::fromLatin1(entry.tip));
+        button->setAccessibleName(QString::fromLatin1(entry.tip));
+        button->setProperty("easyTool", int(entry.tool));
+        // At most one tool is down; pressing the one that is down lets it up.
+        connect(button, &QToolButton::toggled, this, [this, button](bool on) {
+            if (!on)
+                return;
+            for (QToolButton* other : toolButtons_) {
+                if (other != button)
+                    other->setChecked(false);
+            }
+        });
+        toolButtons_ << button;
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* TfrmEasy2d::BuildFormatsColumn()
+{
+    auto* column = Named(new QWidget(this), "FormatsColumn");
+    column->setFixedWidth(150);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Formats"), column));
+    auto* add = Named(new QToolButton(column), "AddButton");
+    add->setText(QStringLiteral("Add"));
+    add->setPopupMode(QToolButton::InstantPopup);
+    add->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addMenu_ = new QMenu(add);
+    const std::pair<const char*, int> sizes[] = {
+        {"actAdd16", 16}, {"actAdd32", 32}, {"actAdd48", 48}, {"actAdd256", 256}};
+    for (const auto& [name, size] : sizes) {
+        Named(addMenu_->addAction(QStringLiteral("%1x%1").arg(size), this,
+                                  [this, size = size] {
+                                      Guarded([&] { AddFormat(size, size); });
+                                      if (size == 256) {
+                                          // 65,536 cells: the grid would hide them.
+                                          showGrid_->setChecked(false);
+                                          view_->SetGridVisible(false);
+                                      }
+                                  }),
+              name);
+    }
+    addMenu_->addSeparator();
+    Named(addMenu_->addAction(QStringLiteral("Custom..."), this, &TfrmEasy2d::AddCustomFormat),
+          "actAddCustom");
+    add->setMenu(addMenu_);
+    layout->addWidget(add);
+
+    formatsList_ = Named(new QScrollArea(column), "Formats");
+    formatsList_->setAccessibleName(QStringLiteral("Formats"));
+    formatsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formatsHolder_ = new QWidget;
+    formatsList_->setWidget(formatsHolder_);
+    formatsList_->setWidgetResizable(false);
+    formatsList_->installEventFilter(this);
+    layout->addWidget(formatsList_, 1);
+
+    progress_ = Named(new QProgressBar(column), "ProgressBar");
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setFormat(QStringLiteral("%p%"));
+    layout->addWidget(progress_);
+    return column;
+}
+
+void TfrmEasy2d::BuildPreviewPanel()
+{
+    previewPanel_ = Named(new QFrame(this), "PreviewPanel");
+    auto* frame = static_cast<QFrame*>(previewPanel_);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Preview"), frame), 1);
+    auto* close = Named(new QToolButton(frame), "PreviewClose");
+    close->setText(QStringLiteral("x"));
+    close->setToolTip(QStringLiteral("Close the preview"));
+    close->setAccessibleName(QStringLiteral("Close the preview"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        previewPanel_->hide();
+        displayPreview_->setChecked(false);
+    });
+    header->addWidget(close);
+    layout->addLayout(header);
+    previewImage_ = Named(new QLabel(frame), "PreviewImage");
+    previewImage_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(previewImage_);
+    previewPanel_->hide();
+}
+
+bool TfrmEasy2d::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == viewBack_)
+            LayoutView();
+        else if (watched == formatsList_)
+            LayoutPanels();
+    }
+    return ProjectWindow::eventFilter(watched, event);
+}
+
+void TfrmEasy2d::LayoutView()
+{
+    view_->setGeometry(viewMargin, viewMargin, std::max(1, viewBack_->width() - 2 * viewMargin),
+                       std::max(1, viewBack_->height() - 2 * viewMargin));
+    view_->ClearBitmap();
+    if (!current_)
+        return;
+    RebuildCells(CellBuild::Keep);
+    const bool gridOn = showGrid_->isChecked();
+    view_->RebuildGrid(current_->Format().Size(), cellSize_);
+    view_->SetGridVisible(gridOn);
+}
+
+void TfrmEasy2d::LayoutPanels()
+{
+    const int width = std::max(1, formatsList_->width() - panelInset);
+    for (int i = 0; i < panels_.size(); ++i)
+        panels_[i]->setGeometry(0, i * TFormatPanel::panelHeight, width, TFormatPanel::panelHeight);
+    formatsHolder_->resize(width, std::max(1, int(panels_.size()) * TFormatPanel::panelHeight));
+}
+
+TFormatPanel* TfrmEasy2d::AddFormat(int width, int height, const QImage& picture)
+{
+    if (width < 1 || height < 1 || width > 256 || height > 256)
+        throw UserError(QStringLiteral("Invalid size specified in width or height: (Width = %1, "
+                                       "Height = %2)")
+                            .arg(width)
+                            .arg(height));
+    PIFormat format = picture.isNull() ? MakeFormat(width, height)
+                                       : MakeFormat(picture.copy(0, 0, width, height));
+    auto* panel = new TFormatPanel(*this, std::move(format), ++panelsMade_, formatsHolder_);
+    connect(panel, &TFormatPanel::Clicked, this, &TfrmEasy2d::SelectFormat);
+    connect(panel, &TFormatPanel::RemoveClicked, this, &TfrmEasy2d::RemoveFormat);
+    panels_ << panel;
+    LayoutPanels();
+    panel->show();
+    SelectFormat(panel);
+    return panel;
+}
+
+void TfrmEasy2d::SelectFormat(TFormatPanel* panel)
+{
+    if (!panel || !panels_.contains(panel))
+        return;
+    current_ = panel;
+    view_->show();
+    view_->ClearBitmap();
+    RebuildCells(CellBuild::Keep);
+    SetBevels();
+    const QSize size = panel->Format().Size();
+    previewImage_->setFixedSize(size + QSize(panelInset, panelInset));
+    previewPanel_->adjustSize();
+    if (previewPanel_->pos().isNull())
+        previewPanel_->move(viewBack_->geometry().topRight() + QPoint(-previewPanel_->width() - 8, 8));
+    previewPanel_->setVisible(displayPreview_->isChecked());
+    previewPanel_->raise();
+    UpdatePreviewPicture();
+    RebuildGrid();
+}
+
+void TfrmEasy2d::RemoveFormat(TFormatPanel* panel)
+{
+    if (!panel || !panels_.contains(panel))
+        return;
+    const bool wasCurrent = panel == current_;
+    panels_.removeOne(panel);
+    // The panel's own button may be what called us: let it go once the click is over.
+    panel->hide();
+    panel->setParent(nullptr);
+    panel->deleteLater();
+    LayoutPanels();
+    if (!wasCurrent)
+        return;
+    current_ = nullptr;
+    if (!panels_.isEmpty()) {
+        SelectFormat(panels_.first());
+        return;
+    }
+    ink_ = {};
+    view_->ClearFormat();
+    view_->hide();
+    previewPanel_->hide();
+    cellSize_ = {};
+}
+
+QImage TfrmEasy2d::CurrentPicture() const
+{
+    return current_ ? current_->Format().picture : QImage();
+}
+
+void TfrmEasy2d::PictureChanged(TFormatPanel* panel)
+{
+    if (!panel || !panels_.contains(panel))
+        return;
+    BuildCells(panel->Format(), cellSize_, CellBuild::FromPicture);
+    if (panel == current_) {
+        RebuildCells(CellBuild::Keep);
+        UpdatePreviewPicture();
+    }
+}
+
+void TfrmEasy2d::RebuildCells(CellBuild build)
+{
+    if (!current_)
+        return;
+    PIFormat& format = current_->Format();
+    cellSize_ = CellSize(view_->size(), format.Size());
+    BuildCells(format, cellSize_, build);
+    // The bar moves once per hundredth of the cells, then starts again.
+    const int cells = int(format.cells.size());
+    const int step = std::max(1, (cells - 1) / 100);
+    for (int index = 0; index < cells; index += step)
+        progress_->setValue(std::min(100, index / step));
+    view_->PaintCells(OpaqueCellPicture(format), cellSize_);
+    progress_->setValue(0);
+    ink_ = {};
+}
+
+void TfrmEasy2d::RebuildGrid()
+{
+    if (!current_)
+        return;
+    view_->RebuildGrid(current_->Format().Size(), cellSize_);
+    showGrid_->setChecked(true);
+}
+
+void TfrmEasy2d::SetBevels()
+{
+    for (TFormatPanel* panel : panels_)
+        panel->SetCurrent(panel == current_);
+}
+
+void TfrmEasy2d::UpdatePreviewPicture()
+{
+    previewImage_->setPixmap(current_ ? QPixmap::fromImage(current_->Format().picture) : QPixmap());
+}
+
+void TfrmEasy2d::SelectTool(EasyTool tool)
+{
+    for (QToolButton* button : toolButtons_)
+        button->setChecked(button->property("easyTool").toInt() == int(tool));
+}
+
+EasyTool TfrmEasy2d::CurrentTool() const
+{
+    for (QToolButton* button : toolButtons_) {
+        if (button->isChecked())
+            return EasyTool(button->property("easyTool").toInt());
+    }
+    return EasyTool::None;
+}
+
+ShapeStyle TfrmEasy2d::Style() const
+{
+    ShapeStyle style;
+    style.pen = penSwatch_->color();
+    style.penWidth = int(std::nearbyint(penWidth_->value()));
+    style.dotted = lines_->currentIndex() == 1;
+    style.brush = brushSwatch_->color();
+    style.hatch = HatchStyle(std::max(0, brushStyle_->currentIndex()));
+    return style;
+}
+
+void TfrmEasy2d::SetPenColor(const QColor& color)
+{
+    penSwatch_->setColor(color);
+    ShowColorInList(penList_, color);
+}
+
+void TfrmEasy2d::SetBrushColor(const QColor& color)
+{
+    brushSwatch_->setColor(color);
+    ShowColorInList(brushList_, color);
+}
+
+// Mouse.
+
+void TfrmEasy2d::ViewPressed(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !current_)
+        return;
+    const QPoint point = event->position().toPoint();
+    const int index = HitTest(current_->Format(), cellSize_, point);
+    if (index < 0)
+        return;
+    const TPixelCell& cell = current_->Format().cells[size_t(index)];
+    dragging_ = true;
+    pressIndex_ = lastIndex_ = index;
+    pressPoint_ = point;
+    startCell_ = QPoint(cell.column, cell.row);
+    ink_ = {};
+}
+
+void TfrmEasy2d::ViewMoved(QMouseEvent* event)
+{
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton) || !current_)
+        return;
+    const QPoint point = event->position().toPoint();
+    const int index = HitTest(current_->Format(), cellSize_, point);
+    if (index < 0)
+        return;
+    const EasyTool tool = CurrentTool();
+    if (tool == EasyTool::Pencil || tool == EasyTool::Eraser) {
+        PaintPixel(index);
+    } else if (IsShapeTool(tool) && index != lastIndex_) {
+        DrawShapePreview(index, point);
+    }
+    lastIndex_ = index;
+}
+
+void TfrmEasy2d::ViewReleased(QMouseEvent* event)
+{
+    if (!dragging_ || event->button() != Qt::LeftButton)
+        return;
+    dragging_ = false;
+    if (!current_)
+        return;
+    const EasyTool tool = CurrentTool();
+    if (IsShapeTool(tool)) {
+        if (!ink_.isNull())
+            CommitInk(ink_);
+        return;
+    }
+    if (tool == EasyTool::Fill) {
+        const int index = HitTest(current_->Format(), cellSize_, event->position().toPoint());
+        if (index < 0)
+            return;
+        const TPixelCell& cell = current_->Format().cells[size_t(index)];
+        CommitInk(FloodFillInk(current_->Format().picture, {cell.column, cell.row},
+                               brushSwatch_->color()));
+    }
+}
+
+void TfrmEasy2d::PaintPixel(int index)
+{
+    PIFormat& format = current_->Format();
+    const TPixelCell& cell = format.cells[size_t(index)];
+    const QRgb color = CurrentTool() == EasyTool::Pencil ? penSwatch_->color().rgb() | 0xFF000000u
+                                                         : 0xFFFFFFFFu;
+    if (cell.color == color && format.picture.pixel(cell.column, cell.row) == color)
+        return;
+    SetPixel(format, cell.column, cell.row, color);
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(color);
+    view_->PaintCellsAt(one, {cell.left, cell.top}, cellSize_);
+    UpdatePreviewPicture();
+}
+
+void TfrmEasy2d::DrawShapePreview(int index, QPoint viewPoint)
+{
+    const PIFormat& format = current_->Format();
+    const TPixelCell& cell = format.cells[size_t(index)];
+    const QPoint currentCell(cell.column, cell.row);
+    const CellRect rect = ShapeRect(startCell_, currentCell, viewPoint.x() > pressPoint_.x(),
+                                    viewPoint.y() > pressPoint_.y());
+    ink_ = DrawShapeInk(format.Size(), CurrentTool(), rect, startCell_, currentCell, Style());
+    view_->SetShapePreview(ink_);
+}
+
+void TfrmEasy2d::CommitInk(const QImage& ink)
+{
+    PIFormat& format = current_->Format();
+    const int width = std::max(1, int(format.width));
+    WriteBack(format, ink, [this, width](int column) {
+        progress_->setValue(std::min(100, (column + 1) * 100 / width));
+    });
+    progress_->setValue(0);
+    view_->PaintCells(OpaqueCellPicture(format), cellSize_);
+    view_->SetShapePreview({});
+    ink_ = {};
+    UpdatePreviewPicture();
+}
+
+// Files.
+
+void TfrmEasy2d::LoadCommand()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = QStringLiteral("Icons (*.ico)|*.ico|Cursors (*.cur)|*.cur");
+    const std::optional<FileDialogResult> chosen = dialogs().openFile(request);
+    if (!chosen || chosen->fileName.isEmpty())
+        return;
+    Guarded([&] { LoadFile(chosen->fileName); });
+}
+
+void TfrmEasy2d::LoadFile(const QString& fileName)
+{
+    for (QToolButton* button : toolButtons_) {
+        if (button->property("easyTool").toInt() == int(EasyTool::Fill))
+            button->setChecked(false);
+    }
+    // Read first: a file that cannot be read leaves the formats the user has.
+    TIconCursorList loaded;
+    loaded.LoadFromFile(fileName);
+    SetFormats(loaded);
+}
+
+void TfrmEasy2d::SetFormats(const TIconCursorList& loaded)
+{
+    for (TFormatPanel* panel : QList<TFormatPanel*>(panels_))
+        RemoveFormat(panel);
+    outputList_.Assign(loaded);
+    for (int i = 0; i < loaded.Count(); ++i) {
+        const TIconCursorImage& image = loaded.Items(i);
+        if (image.ColorBitmap().isNull() || image.Width() <= 0)
+            continue;
+        // As the icon shows it: a mask's transparency comes along.
+        AddFormat(image.Width(), image.Height(), image.ToImage());
+    }
+}
+
+void TfrmEasy2d::AddCustomFormat()
+{
+    TfrmCustomResolution dialog(this);
+    if (dialogs().runDialog(dialog) != QDialog::Accepted)
+        return;
+    Guarded([&] { AddFormat(dialog.ChosenWidth(), dialog.ChosenHeight()); });
+}
+
+void TfrmEasy2d::SaveMultiFormatIcon()
+{
+    if (panels_.isEmpty())
+        return;
+    SaveFormats(panels_, ickIcon, QStringLiteral("Icons (*.ico)|*.ico"), QStringLiteral(".ico"));
+}
+
+void TfrmEasy2d::SaveCurrentFormatIcon()
+{
+    if (!current_)
+        return;
+    SaveFormats({current_.data()}, ickIcon, QStringLiteral("Icons (*.ico)|*.ico"),
+                QStringLiteral(".ico"));
+}
+
+void TfrmEasy2d::SaveCursor()
+{
+    if (!current_)
+        return;
+    SaveFormats({current_.data()}, ickCursor, QStringLiteral("Icons (*.cur)|*.cur"),
+                QStringLiteral(".cur"));
+}
+
+void TfrmEasy2d::SaveFormats(const QList<TFormatPanel*>& formats, TIconCursorKind kind,
+                             const QString& filter, const QString& extension)
+{
+    Guarded([&] {
+        // The list is made before the dialog, so a size it refuses is told before asking.
+        outputList_.Clear();
+        outputList_.SetKind(kind);
+        for (TFormatPanel* panel : formats) {
+            const PIFormat& format = panel->Format();
+            TIconCursorImage& image = outputList_.Add(ipk32Bit, int(format.width), int(format.height));
+            image.SetColorBitmap(format.picture);
+            image.SetMaskBitmap(MaskFromAlpha(format.picture));
+        }
+        FileDialogRequest request;
+        request.title = QStringLiteral("Save As");
+        request.filter = filter;
+        const std::optional<FileDialogResult> chosen = dialogs().saveFile(request);
+        if (!chosen || chosen->fileName.isEmpty())
+            return;
+        outputList_.SaveToFile(WithExtension(chosen->fileName, extension));
+    });
+}
