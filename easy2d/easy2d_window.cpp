@@ -473,10 +473,14 @@ void TfrmEasy2d::RemoveFormat(TFormatPanel* panel)
     if (!wasCurrent)
         return;
     current_ = nullptr;
-    if (!panels_.isEmpty()) {
+    if (!panels_.isEmpty())
         SelectFormat(panels_.first());
-        return;
-    }
+    else
+        ShowNoFormat();
+}
+
+void TfrmEasy2d::ShowNoFormat()
+{
     ink_ = {};
     view_->ClearFormat();
     view_->hide();
@@ -699,8 +703,11 @@ void TfrmEasy2d::LoadFile(const QString& fileName)
 
 void TfrmEasy2d::SetFormats(const TIconCursorList& loaded)
 {
+    // None current while they go, so that no format is selected only to be removed.
+    current_ = nullptr;
     for (TFormatPanel* panel : QList<TFormatPanel*>(panels_))
         RemoveFormat(panel);
+    ShowNoFormat();
     outputList_.Assign(loaded);
     for (int i = 0; i < loaded.Count(); ++i) {
         const TIconCursorImage& image = loaded.Items(i);

@@ -95,6 +95,7 @@ private:
     QWidget* BuildFormatsColumn();
     void BuildPreviewPanel();
     void LayoutView();
+    void ShowNoFormat();
     void LayoutPanels();
     void RebuildCells(CellBuild build);
     void RebuildGrid();
