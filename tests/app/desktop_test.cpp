@@ -64,10 +64,15 @@ TEST_F(StudioDesktopTest, CommandLineFilesOpenInTabs)
     }
     EXPECT_EQ(window->Recent()->Files(), (QStringList{moon, star}));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
-    // Easy 2D and 3D files open once their kinds are registered; until then an icon is an
-    // unknown file.
+    // An icon is an Easy 2D file now: a missing one is reported as missing, with no page; a
+    // file of no kind is still an unknown file.
     window->OpenFiles({dir.filePath(QStringLiteral("x.ico"))});
-    EXPECT_EQ(dialogs.texts(), QStringList{"Invalid Extension"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("no such file")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(window->PageCount(), 2);
+    window->OpenFiles({dir.filePath(QStringLiteral("x.txt"))});
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Invalid Extension"));
 }
 
 TEST_F(StudioDesktopTest, ASecondStartHandsItsFileOverAndEnds)
