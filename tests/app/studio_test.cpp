@@ -1,6 +1,5 @@
 // The executables and the start-up sequence.
 #include "app/studio/startup.h"
-#include "editor3d/shape_editor.h"
 #include "easy2d/send_dialog.h"
 #include "editor2d/form2d.h"
 #include "editor2d/new_project_dialog.h"
@@ -9,6 +8,7 @@
 #include "editor2d/save_window.h"
 #include "editor2d/shadow_dialog.h"
 #include "editor2d/text_dialog.h"
+#include "editor3d/shape_editor.h"
 #include "export/export_dialog.h"
 #include "export/render_dialog.h"
 #include "import/import_ico.h"
