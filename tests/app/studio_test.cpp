@@ -61,7 +61,7 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
     EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 12u);
+    EXPECT_EQ(SharedDialogCreators().size(), 13u);
     // The shape editor and then the export dialog come after the new-project dialog and
     // before the about box.
     auto* exportDialog = window->findChild<TfrmExport*>();
