@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QUndoStack;
+
 enum class ProjectKind { Project2D, Project3D, Easy2D };
 
 // What the main window needs from a project window (2D, 3D or Easy 2D). The main window
@@ -26,6 +28,10 @@ public:
     // The file last opened or saved; empty until then.
     QString ProjectFileName() const { return fileName_; }
     void setProjectFileName(const QString& fileName) { fileName_ = fileName; }
+
+    // The project's undo steps, which the main window's "Undo" and "Redo" follow while the
+    // page is active; its clean state is the saved state. Null for kinds without undo.
+    virtual QUndoStack* UndoStack() const { return nullptr; }
 
     // The Delete and Ctrl+D hot keys of the main window.
     virtual void DeleteCommand() {}

@@ -19,7 +19,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTabBar>
+#include <QPainter>
 #include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -53,7 +57,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     statusBar_ = new PanelStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("LMDStatusBar1"));
     setStatusBar(statusBar_);
+    undoGroup_ = new QUndoGroup(this);
     connect(pager_, &QTabWidget::tabCloseRequested, this, &TForm1::TabCloseRequested);
+    connect(pager_, &QTabWidget::currentChanged, this, &TForm1::FollowActiveUndoStack);
 
     createActions();
     createRibbon();
@@ -153,8 +159,60 @@ ProjectWindow* TForm1::AddProjectPage(ProjectKind kind, QSize canvasSize,
         return nullptr; // closed while it was being set up
     window->show();
     UpdatePagerVisibility();
+    if (QUndoStack* stack = window->UndoStack()) {
+        undoGroup_->addStack(stack);
+        connect(stack, &QUndoStack::cleanChanged, this,
+                [this, w = QPointer<ProjectWindow>(window)] { ShowUnsavedMark(w); });
+    }
     pager_->setCurrentWidget(page);
+    FollowActiveUndoStack();
     return window;
+}
+
+void TForm1::FollowActiveUndoStack()
+{
+    ProjectWindow* active = ActiveProject();
+    undoGroup_->setActiveStack(active ? active->UndoStack() : nullptr);
+}
+
+namespace {
+
+// The unsaved mark: a small filled dot before the caption.
+QIcon UnsavedMarkIcon()
+{
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 60, 40));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    return QIcon(dot);
+}
+
+} // namespace
+
+void TForm1::ShowUnsavedMark(ProjectWindow* window)
+{
+    if (!window || !window->UndoStack())
+        return;
+    const int index = pager_->indexOf(window->parentWidget());
+    if (index < 0)
+        return;
+    const bool unsaved = !window->UndoStack()->isClean();
+    pager_->setTabIcon(index, unsaved ? UnsavedMarkIcon() : QIcon());
+    pager_->tabBar()->setTabData(index, unsaved);
+}
+
+bool TForm1::HasUnsavedMark(int index) const
+{
+    return pager_->tabBar()->tabData(index).toBool();
+}
+
+void TForm1::MarkSaved(ProjectWindow& window)
+{
+    if (QUndoStack* stack = window.UndoStack())
+        stack->setClean();
 }
 
 ProjectWindow* TForm1::New3DProject()

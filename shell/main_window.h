@@ -15,6 +15,7 @@ class ProjectPager;
 class QActionGroup;
 class QMenu;
 class QMimeData;
+class QUndoGroup;
 class Ribbon;
 
 // The main window: owns the open projects, one per pager page, and carries the ribbon, the
@@ -51,6 +52,13 @@ public:
     // Frees the page and its window, then updates the pager's visibility.
     void ClosePage(int index);
     void SetPageTitle(int index, const QString& title);
+
+    // Undo: the group follows the active page's stack; a page whose project changed since
+    // it was last saved or opened shows a mark on its tab.
+    QUndoGroup* UndoGroup() const { return undoGroup_; }
+    bool HasUnsavedMark(int index) const;
+    // The project is as its file holds it (after a save or an open).
+    void MarkSaved(ProjectWindow& window);
 
     // Look.
     void ApplyTheme(ColorTheme theme);
@@ -114,6 +122,8 @@ private:
     void SelectNeighbourPage(int step);
     void RunDeleteHotKey();
     void RunDuplicateHotKey();
+    void FollowActiveUndoStack();
+    void ShowUnsavedMark(ProjectWindow* window);
 
     Ribbon* ribbon_ = nullptr;
     ProjectPager* pager_ = nullptr;
@@ -129,4 +139,5 @@ private:
     QDialog* about_ = nullptr;
     std::unique_ptr<RecentProjects> recent_;
     QMenu* recentMenu_ = nullptr;
+    QUndoGroup* undoGroup_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoGroup>
 
 QAction* TForm1::addCommand(const char* name, const QString& text,
                             const std::function<void()>& handler)
@@ -88,6 +89,21 @@ void TForm1::createActions()
         addCommand("actSC_del", QStringLiteral("Delete"), [this] { RunDeleteHotKey(); });
     remove->setShortcut(QKeySequence(Qt::Key_Delete));
 
+    // Captions follow the active project's next step: "Undo Create Ellipse".
+    QAction* undo = undoGroup_->createUndoAction(this, QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"),
+                                   style()->standardIcon(QStyle::SP_ArrowLeft)));
+    addAction(undo);
+    QAction* redo = undoGroup_->createRedoAction(this, QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    redo->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"),
+                                   style()->standardIcon(QStyle::SP_ArrowRight)));
+    addAction(redo);
+
     addCommand("actExitApp", QStringLiteral("Exit Application"), [this] { close(); });
     QAction* help = addCommand("actHelp", QStringLiteral("Help"), [this] { ShowHelp(); });
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
@@ -112,6 +128,9 @@ void TForm1::createRibbon()
     RibbonGroup* project = file->addGroup(QStringLiteral("Project"));
     for (const char* name : {"actLoadFromFile", "actSaveProject", "actSaveToFile", "actCloseTab"})
         project->addAction(Action(QString::fromLatin1(name)));
+    RibbonGroup* edit = file->addGroup(QStringLiteral("Edit"));
+    edit->addAction(Action(QStringLiteral("actUndo")));
+    edit->addAction(Action(QStringLiteral("actRedo")));
     RibbonGroup* navigate = file->addGroup(QStringLiteral("Projects"));
     navigate->addAction(Action(QStringLiteral("actPriorProject")));
     navigate->addAction(Action(QStringLiteral("actNextProject")));

@@ -6,6 +6,7 @@
 #include "platform/system/regular_file.h"
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/spin_edit.h"
+#include "projects/undo_history.h"
 #include "projects/project_window.h"
 #include "shell/project_preferences.h"
 #include "shell/taskbar_placement.h"
@@ -136,6 +137,13 @@ QWidget* TfrmPref::buildGeneralPage()
     connect(getCurrent, &QPushButton::clicked, this, &TfrmPref::GetCurrentClick);
     positionLayout->addWidget(getCurrent, 3, 3);
     column->addWidget(position);
+    auto* undoNote = new QLabel(QStringLiteral("Undo keeps up to %1 MB of steps per project; "
+                                               "beyond that the oldest steps are dropped.")
+                                    .arg(kDefaultUndoMemoryCap / (1024 * 1024)),
+                                page);
+    undoNote->setObjectName(QStringLiteral("UndoMemoryNote"));
+    undoNote->setWordWrap(true);
+    column->addWidget(undoNote);
     column->addStretch(1);
     return page;
 }

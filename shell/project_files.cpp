@@ -134,10 +134,15 @@ void ProjectFileDispatch::Open(const QString& fileName)
         return;
     }
     const auto opener = openers_.find(info->kind);
-    if (opener != openers_.end() && opener->second)
+    if (opener != openers_.end() && opener->second) {
         opener->second(fileName);
-    else
+        // The opener leaves the project it loaded active.
+        if (ProjectWindow* loaded = main_.ActiveProject();
+            loaded && loaded->ProjectFileName() == fileName)
+            main_.MarkSaved(*loaded);
+    } else {
         OpenInNewPage(info->kind, fileName);
+    }
     main_.NoteRecentProject(fileName);
 }
 
@@ -160,6 +165,7 @@ void ProjectFileDispatch::OpenInNewPage(ProjectKind kind, const QString& fileNam
     const int page = main_.Pager()->indexOf(window->parentWidget());
     main_.SetPageTitle(page, QFileInfo(fileName).fileName());
     window->setProjectFileName(fileName);
+    main_.MarkSaved(*window);
 }
 
 void ProjectFileDispatch::SaveProject()
@@ -178,6 +184,7 @@ void ProjectFileDispatch::SaveProject()
     }
     Guarded([&] {
         info->save(*window, window->ProjectFileName());
+        main_.MarkSaved(*window);
         main_.ShowStatusText(SavedStatusPrefix(window->kind()) + window->ProjectFileName());
         main_.NoteRecentProject(WrittenFileName(window->ProjectFileName(), info->extension));
     });
@@ -231,6 +238,7 @@ void ProjectFileDispatch::SaveActive(ProjectWindow& window, const QString& fileN
 {
     const ProjectKindInfo* info = main_.ProjectKinds().find(window.kind());
     info->save(window, fileName);
+    main_.MarkSaved(window);
     const int page = main_.Pager()->indexOf(window.parentWidget());
     if (page >= 0)
         main_.SetPageTitle(page, QFileInfo(fileName).fileName());
