@@ -5,6 +5,7 @@
 #include "editor3d/material_page.h"
 #include "editor3d/material_preview.h"
 #include "editor3d/property_grid.h"
+#include "editor3d/scene_history.h"
 #include "editor3d/scene_tree_panel.h"
 #include "editor3d/scene_viewer.h"
 #include "editor3d/shape_editor.h"
@@ -124,6 +125,8 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
       mouse_(std::make_unique<ViewportMouse>(*document_))
 {
     setObjectName(QStringLiteral("Tform3d"));
+    history_ = new SceneHistory(*document_, this);
+    history_->restored = [this] { showRestoredStep(); };
     const ProjectPreferences preferences = host_.Preferences();
     mouse_->setIntensities(preferences.mouseIntensities);
 
@@ -190,6 +193,15 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     layout->addLayout(right, 1);
 
     mouse_->refreshTransformPanel = [this] { RefreshTransformPanel(); };
+    mouse_->selectionChosen = [this] { history_->NoteSelection(); };
+    mouse_->dragFinished = [this](const QString& step) { history_->Record(step); };
+    const auto record = [this](const QString& step, const QString& mergeKey) {
+        history_->Record(step, mergeKey);
+    };
+    connect(transformPanel_, &TransformPanel::edited, this, record);
+    connect(materialPage_, &MaterialPage::edited, this, record);
+    connect(lightPanel_, &LightPanel::edited, this,
+            [this](const QString& step) { history_->Record(step); });
     connect(transformPanel_, &TransformPanel::changed, scn_, qOverload<>(&QWidget::update));
 
     // Window creation in its order: Select with the axes X and Z, the camera's focal length,
@@ -208,6 +220,9 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
 Tform3d::~Tform3d()
 {
     mouse_->refreshTransformPanel = nullptr;
+    mouse_->selectionChosen = nullptr;
+    mouse_->dragFinished = nullptr;
+    history_->restored = nullptr;
     // The viewer reaches document and mouse while it goes: let it go first.
     delete scn_;
     scn_ = nullptr;
@@ -303,8 +318,10 @@ QWidget* Tform3d::buildEditPage()
             if (TfrmExtrusion* editor = TfrmExtrusion::Shared())
                 editor->OpenOnObject(primary);
         } else if (auto* text = qobject_cast<ExtrudedText*>(primary)) {
-            if (std::optional<QFont> font = dialogs().chooseFont(text->font()))
+            if (std::optional<QFont> font = dialogs().chooseFont(text->font())) {
                 text->setFont(*font);
+                history_->Record(QStringLiteral("Change Font"));
+            }
         }
     });
     structure->body()->addWidget(edit);
@@ -416,6 +433,8 @@ ObjectInspector* Tform3d::Inspector() const
 SceneObject* Tform3d::AddPrimitive(int kind)
 {
     SceneObject* added = document_->AddPrimitive(kind);
+    if (added)
+        history_->Record(QStringLiteral("Add ") + added->name());
     scn_->update();
     return added;
 }
@@ -452,6 +471,7 @@ void Tform3d::ApplyTransformPanel()
 
 void Tform3d::BuildInspector()
 {
+    history_->NoteSelection();
     delete inspector_;
     ShowLightPanel();
     SceneObject* primary = document_->Primary();
@@ -460,6 +480,12 @@ void Tform3d::BuildInspector()
     inspector_ = new ObjectInspector(primary, selectionProperties_->bodyWidget());
     selectionProperties_->body()->addWidget(inspector_);
     connect(inspector_, &ObjectInspector::propertyEdited, scn_, qOverload<>(&QWidget::update));
+    // Consecutive edits of one property of one object are one step.
+    connect(inspector_, &ObjectInspector::propertyEdited, this,
+            [this, name = primary->name()](const QString& property) {
+                history_->Record(QStringLiteral("Edit ") + property,
+                                 QStringLiteral("property/%1/%2").arg(name, property));
+            });
 }
 
 void Tform3d::RebuildSceneTree()
@@ -548,6 +574,8 @@ void Tform3d::ImportMesh(const QString& fileName)
         QApplication::restoreOverrideCursor();
         ShowApplicationError(error.message());
     }
+    // A failed read leaves the empty object, which undo takes away.
+    history_->Record(QStringLiteral("Import ") + mesh->name());
     if (viewer)
         viewer->update();
 }
@@ -567,6 +595,7 @@ void Tform3d::CutObject()
     if (!primary)
         return;
     putObjectOnClipboard(document_->CutObject(primary));
+    history_->Record(QStringLiteral("Cut"));
     RebuildSceneTree();
     scn_->update();
 }
@@ -578,6 +607,7 @@ void Tform3d::ReadClipboardObject()
         return;
     if (!document_->PasteObject(data->data(kObjectMimeType)))
         return; // damaged or foreign data adds nothing
+    history_->Record(QStringLiteral("Paste"));
     RebuildSceneTree();
     scn_->update();
 }
@@ -590,6 +620,7 @@ void Tform3d::DeleteCommand()
                           MessageButtons::YesNoCancel) != DialogAnswer::Yes)
         return;
     document_->DeleteSelection();
+    history_->Record(QStringLiteral("Delete"));
     BuildInspector();
     scn_->update();
 }
@@ -598,17 +629,22 @@ void Tform3d::DuplicateCommand()
 {
     QPointer<Tform3d> self = this;
     const QStringList names = document_->Selection();
-    for (const QString& name : names) {
-        document_->SetPrimary(document_->FindObjectByName(name));
-        if (!document_->Primary())
-            continue; // gone meanwhile: nothing to copy, and no stale clipboard to paste
-        CopyObject();
-        QCoreApplication::processEvents();
-        if (!self)
-            return;
-        ReadClipboardObject();
+    {
+        // One step for all the copies.
+        const SceneHistory::Hold hold(*history_);
+        for (const QString& name : names) {
+            document_->SetPrimary(document_->FindObjectByName(name));
+            if (!document_->Primary())
+                continue; // gone meanwhile: nothing to copy, and no stale clipboard to paste
+            CopyObject();
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+            ReadClipboardObject();
+        }
     }
     document_->ClearSelection();
+    history_->Record(QStringLiteral("Duplicate"));
     scn_->update();
 }
 
@@ -646,6 +682,31 @@ void Tform3d::pageChanged(int index)
 
 void Tform3d::afterSelectionChange()
 {
+    history_->NoteSelection();
+    RefreshTransformPanel();
+    scn_->update();
+}
+
+QUndoStack* Tform3d::UndoStack() const
+{
+    return &history_->Stack();
+}
+
+void Tform3d::SceneReplaced()
+{
+    history_->Reset();
+}
+
+void Tform3d::showRestoredStep()
+{
+    // The Material page keeps its chosen entry where it still exists.
+    const QString chosen = materialPage_->materialList()->currentText();
+    FillMaterialList();
+    const int index = materialPage_->materialList()->findText(chosen);
+    if (index >= 0)
+        materialPage_->materialList()->setCurrentIndex(index);
+    BuildInspector();
+    RebuildSceneTree();
     RefreshTransformPanel();
     scn_->update();
 }

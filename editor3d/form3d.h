@@ -24,6 +24,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QTabWidget;
+class SceneHistory;
 class SceneTreePanel;
 class SceneViewer;
 class SpinEdit;
@@ -46,6 +47,10 @@ public:
     ~Tform3d() override;
 
     ProjectKind kind() const override { return ProjectKind::Project3D; }
+    QUndoStack* UndoStack() const override;
+    SceneHistory& History() const { return *history_; }
+    // A file was read into the document: the undo steps before it are gone.
+    void SceneReplaced();
 
     orlanda::scene3d::SceneDocument& Document() { return *document_; }
     ViewportMouse& Mouse() { return *mouse_; }
@@ -113,10 +118,12 @@ private:
     void askForMeshFile();
     void pageChanged(int index);
     void afterSelectionChange();
+    void showRestoredStep();
 
     ProjectHost& host_;
     std::unique_ptr<orlanda::scene3d::SceneDocument> document_;
     std::unique_ptr<ViewportMouse> mouse_;
+    SceneHistory* history_ = nullptr;
     SceneViewer* scn_ = nullptr;
     QTabWidget* sidePages_ = nullptr;
     TransformPanel* transformPanel_ = nullptr;

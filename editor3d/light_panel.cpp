@@ -53,28 +53,38 @@ LightPanel::LightPanel(SceneDocument& document, QWidget* parent)
     menu_ = Named(new QMenu(this), "LightMenu");
 
     connect(name_, &QLineEdit::returnPressed, this, [this] {
-        if (light_)
+        if (light_) {
             light_->setName(name_->text());
+            emit edited(QStringLiteral("Rename Light"));
+        }
     });
     auto colour = [](const QColor& c) {
         return QVector4D(float(c.redF()), float(c.greenF()), float(c.blueF()), 1.0f);
     };
     connect(specular_, &ColorSwatch::colorPicked, this, [this, colour](const QColor& c) {
-        if (light_)
+        if (light_) {
             light_->setSpecular(colour(c));
+            emit edited(QStringLiteral("Light Specular Color"));
+        }
     });
     connect(diffuse_, &ColorSwatch::colorPicked, this, [this, colour](const QColor& c) {
-        if (light_)
+        if (light_) {
             light_->setDiffuse(colour(c));
+            emit edited(QStringLiteral("Light Diffuse Color"));
+        }
     });
     connect(ambient_, &ColorSwatch::colorPicked, this, [this, colour](const QColor& c) {
-        if (light_)
+        if (light_) {
             light_->setAmbient(colour(c));
+            emit edited(QStringLiteral("Light Ambient Color"));
+        }
     });
     // clicked, not toggled: filling the box from the light must not write back.
     connect(shining_, &QCheckBox::clicked, this, [this](bool on) {
-        if (light_)
+        if (light_) {
             light_->setShining(on);
+            emit edited(QStringLiteral("Light Shining"));
+        }
     });
     hide();
 }

@@ -40,6 +40,8 @@ public:
 signals:
     // A light was chosen from the menu; its carrier is the primary object now.
     void lightChosen();
+    // The light was changed: an undo step of that name.
+    void edited(const QString& step);
 
 private:
     void chooseLight(const QString& name);

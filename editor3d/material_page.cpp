@@ -482,6 +482,10 @@ void MaterialPage::edit(const std::function<void(LibMaterial&)>& change)
         return;
     change(*chosen);
     document_.library().notifyChange();
+    const QObject* control = sender();
+    emit edited(QStringLiteral("Edit Material"),
+                QStringLiteral("material/%1/%2")
+                    .arg(chosen->name, QString::number(quintptr(control), 16)));
 }
 
 bool MaterialPage::eventFilter(QObject* watched, QEvent* event)
@@ -513,6 +517,7 @@ void MaterialPage::LoadTexture()
         QImage picture = ReadTexturePicture(fileName);
         chosen->material.texture.image = std::move(picture);
         document_.library().notifyChange();
+        emit edited(QStringLiteral("Load Texture"), QString());
     });
 }
 
@@ -538,6 +543,7 @@ void MaterialPage::NewMaterial()
         }
         list_->setFocus();
         FillSettings();
+        emit edited(QStringLiteral("New Material"), QString());
         return;
     }
 }
@@ -551,6 +557,7 @@ void MaterialPage::DeleteMaterial()
     DeleteListMaterial(document_, list_->currentIndex());
     FillMaterialList();
     emit objectsChanged();
+    emit edited(QStringLiteral("Delete Material"), QString());
 }
 
 void MaterialPage::AssignMaterial()
@@ -562,12 +569,15 @@ void MaterialPage::AssignMaterial()
         return;
     }
     emit objectsChanged();
+    emit edited(QStringLiteral("Assign Material"), QString());
 }
 
 void MaterialPage::UnlinkMaterial()
 {
     if (list_->currentIndex() < 0)
         return;
-    if (orlanda::scene3d::UnlinkMaterial(document_, list_->currentText()) > 0)
+    if (orlanda::scene3d::UnlinkMaterial(document_, list_->currentText()) > 0) {
         emit objectsChanged();
+        emit edited(QStringLiteral("Unlink Material"), QString());
+    }
 }

@@ -66,6 +66,9 @@ public:
 signals:
     // Objects changed their material link.
     void objectsChanged();
+    // The library or the links changed: an undo step of that name; a non-empty merge key
+    // merges it with the next step of the same control on the same material.
+    void edited(const QString& step, const QString& mergeKey);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -145,6 +145,10 @@ void TransformPanel::ApplyTransformPanel()
         object->setScale({value(6), value(7), value(8)});
     }
     emit changed();
+    const QObject* control = sender();
+    emit edited(QStringLiteral("Transform"),
+                QStringLiteral("transform/%1/%2")
+                    .arg(QString::number(quintptr(control), 16), names.join(QLatin1Char('/'))));
 }
 
 void TransformPanel::resetTransformations()
@@ -155,6 +159,7 @@ void TransformPanel::resetTransformations()
     showGroup(6, QStringLiteral("1"));
     showGroup(3, QStringLiteral("0"));
     emit changed();
+    emit edited(QStringLiteral("Reset Transformations"), QString());
 }
 
 void TransformPanel::resetScale()
@@ -163,6 +168,7 @@ void TransformPanel::resetScale()
         return;
     showGroup(6, QStringLiteral("1"));
     emit changed();
+    emit edited(QStringLiteral("Reset Scale"), QString());
 }
 
 void TransformPanel::resetRotations()
@@ -176,4 +182,5 @@ void TransformPanel::resetRotations()
             slider->setValue(0);
     }
     emit changed();
+    emit edited(QStringLiteral("Reset Rotations"), QString());
 }

@@ -34,6 +34,9 @@ public:
 signals:
     // Objects were changed by the panel.
     void changed();
+    // An undo step: its name and, for edits that merge with the next of the same control on
+    // the same objects, a merge key (else empty).
+    void edited(const QString& step, const QString& mergeKey);
 
 private:
     void showGroup(int first, const QString& text);

@@ -87,6 +87,8 @@ void ViewportMouse::press(const ViewportPointer& pointer)
     } else {
         document_.ClearSelection();
     }
+    if (selectionChosen)
+        selectionChosen();
     refreshPanel();
 }
 
@@ -182,8 +184,12 @@ void ViewportMouse::manipulate(const ViewportPointer& pointer, float dx, float d
 void ViewportMouse::release(const ViewportPointer&)
 {
     buttonDown_ = false;
-    if (!rubberBand_)
+    if (!rubberBand_) {
+        static const char* const steps[] = {"Move", "Rotate", "Scale"};
+        if (dragFinished && mode >= Mode::Move && mode <= Mode::Scale)
+            dragFinished(QLatin1String(steps[int(mode) - int(Mode::Move)]));
         return;
+    }
     QStringList names;
     if (const Camera* camera = document_.camera()) {
         for (const PickHit& hit :
@@ -191,6 +197,8 @@ void ViewportMouse::release(const ViewportPointer&)
             names.append(hit.object->name());
     }
     document_.SetSelection(names);
+    if (selectionChosen)
+        selectionChosen();
 }
 
 void ViewportMouse::wheel(int delta)

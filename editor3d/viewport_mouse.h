@@ -54,6 +54,10 @@ public:
     // and repaints the viewer at once (so the rubber band follows the pointer).
     std::function<void()> refreshTransformPanel;
     std::function<void()> repaint;
+    // A press chose the selection; a manipulator drag ended ("Move", "Rotate", "Scale"):
+    // one undo step however far it went.
+    std::function<void()> selectionChosen;
+    std::function<void(const QString& step)> dragFinished;
 
     void press(const ViewportPointer& pointer);
     // Returns the status-bar text "{X, Y} = [X, Y]".

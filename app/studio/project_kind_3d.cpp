@@ -32,6 +32,7 @@ void ShowLoadedScene(Tform3d& form, const ProjectPreferences& preferences)
     form.RebuildSceneTree();
     form.RefreshTransformPanel();
     form.Scn()->update();
+    form.SceneReplaced();
 }
 
 } // namespace

@@ -555,4 +555,146 @@ void SceneDocument::ResetCameraPosition()
         target->setPosition({0, 0, 0});
 }
 
+qint64 SceneSnapshot::byteSize() const
+{
+    qint64 size = scene.size() + library.size() + qint64(sizeof(SceneSnapshot));
+    for (const QString& name : materialList + selection)
+        size += name.size() * 2;
+    return size;
+}
+
+namespace {
+
+struct Placement {
+    QVector3D position, direction, up, scale, angles;
+};
+
+Placement placementOf(const SceneObject* object)
+{
+    if (!object)
+        return {};
+    return {object->position(), object->direction(), object->up(), object->scale(),
+            object->rotationAngles()};
+}
+
+void place(SceneObject* object, const Placement& placement)
+{
+    if (!object)
+        return;
+    object->setPosition(placement.position);
+    object->setDirection(placement.direction);
+    object->setUp(placement.up);
+    object->setScale(placement.scale);
+    object->setRotationAngles(placement.angles);
+}
+
+} // namespace
+
+struct SceneDocument::ViewState {
+    Placement camera, target;
+    float focalLength = 100.0f;
+    float depthOfView = 100.0f;
+    bool axes = true;
+    bool grid = true;
+    QVector4D gridColor, boldColors[2];
+    HiddenLineShader selectionLook;
+};
+
+SceneDocument::ViewState SceneDocument::CurrentView() const
+{
+    ViewState view;
+    view.camera = placementOf(m_camera);
+    view.target = placementOf(m_target);
+    if (m_camera) {
+        view.focalLength = m_camera->focalLength();
+        view.depthOfView = m_camera->depthOfView();
+    }
+    view.axes = !m_axes || m_axes->isVisible();
+    view.grid = !m_grid || m_grid->isVisible();
+    if (m_grid)
+        view.gridColor = m_grid->lineColor();
+    for (int i = 0; i < 2; ++i) {
+        if (m_boldLines[i])
+            view.boldColors[i] = m_boldLines[i]->lineColor();
+    }
+    if (const LibMaterial* selection = m_library->materialByName(kSelectionMaterialName);
+        selection && selection->shader)
+        view.selectionLook = *selection->shader;
+    return view;
+}
+
+void SceneDocument::SetView(const ViewState& view)
+{
+    place(m_camera, view.camera);
+    place(m_target, view.target);
+    if (m_camera) {
+        m_camera->setFocalLength(view.focalLength);
+        m_camera->setDepthOfView(view.depthOfView);
+    }
+    if (m_axes)
+        m_axes->setVisible(view.axes);
+    if (m_grid) {
+        m_grid->setVisible(view.grid);
+        m_grid->setLineColor(view.gridColor);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (m_boldLines[i])
+            m_boldLines[i]->setLineColor(view.boldColors[i]);
+    }
+    if (LibMaterial* selection = m_library->materialByName(kSelectionMaterialName);
+        selection && selection->shader)
+        *selection->shader = view.selectionLook;
+}
+
+SceneSnapshot SceneDocument::TakeSnapshot()
+{
+    // The view of a new project, which every snapshot is written with.
+    static const ViewState standard = SceneDocument().CurrentView();
+    const ViewState live = CurrentView();
+    SceneSnapshot snapshot;
+    SetView(standard);
+    // The selection look is the window's, not the project's.
+    RestoreSelectionMaterials();
+    snapshot.scene = writeScene(*m_scene);
+    snapshot.library = writeMaterialLibrary(*m_library);
+    HighlightSelection();
+    SetView(live);
+    snapshot.materialList = m_materialListNames;
+    NoteSelection(snapshot);
+    return snapshot;
+}
+
+void SceneDocument::NoteSelection(SceneSnapshot& snapshot) const
+{
+    snapshot.selection = m_selection;
+    snapshot.primary = m_primary ? m_primary->name() : QString();
+}
+
+void SceneDocument::RestoreSnapshot(const SceneSnapshot& snapshot)
+{
+    // Both are read before anything changes: a failure leaves the document as it was.
+    MaterialLibrary library;
+    readMaterialLibrary(library, snapshot.library);
+    Scene loaded;
+    readScene(loaded, snapshot.scene, m_library.get());
+
+    const ViewState live = CurrentView();
+    std::vector<std::unique_ptr<LibMaterial>> materials;
+    for (int i = 0; i < library.count(); ++i)
+        materials.push_back(std::make_unique<LibMaterial>(library.at(i)));
+    m_library->assign(std::move(materials));
+    ReplaceScene(loaded);
+    if (m_camera)
+        m_camera->setTargetObject(m_target);
+    SetView(live);
+    m_materialListNames = snapshot.materialList;
+    for (const QString& name : snapshot.selection) {
+        if (FindObjectByName(name))
+            m_selection.append(name);
+    }
+    m_primary = FindObjectByName(snapshot.primary);
+    HighlightSelection();
+    m_library->notifyChange();
+}
+
 } // namespace orlanda::scene3d

@@ -57,6 +57,25 @@ enum PrimitiveKind {
     kArrowPrimitive = 15,
 };
 
+// What an undo step puts back: the scene and the library as streams, the material list the
+// marks refer to and the selection. The view (camera, its target, shown axes and grid) is
+// written as a new project has it and never restored, so camera moves are not undone.
+struct SceneSnapshot {
+    QByteArray scene;
+    QByteArray library;
+    QStringList materialList;
+    QStringList selection;
+    QString primary;
+
+    qint64 byteSize() const;
+    // Same objects, materials and list (the selection aside).
+    bool sameContent(const SceneSnapshot& other) const
+    {
+        return scene == other.scene && library == other.library &&
+               materialList == other.materialList;
+    }
+};
+
 class SceneDocument {
 public:
     explicit SceneDocument(const SceneColors& colors = {});
@@ -134,11 +153,24 @@ public:
     bool ResetRotations();
     void ResetCameraPosition();
 
+    // Undo's snapshots. Restoring keeps the view as it is and selects the snapshot's
+    // objects that exist.
+    SceneSnapshot TakeSnapshot();
+    void RestoreSnapshot(const SceneSnapshot& snapshot);
+    // The selection only, for a snapshot whose content is unchanged.
+    void NoteSelection(SceneSnapshot& snapshot) const;
+
     // Part of the window state kept with the document: set while the Transformations panel
     // is being filled from the primary object.
     bool updatingPanel = false;
 
 private:
+    // What snapshots leave out: the camera and its target, shown axes and grid, and the
+    // colours the preferences give grid and selection look.
+    struct ViewState;
+    ViewState CurrentView() const;
+    void SetView(const ViewState& view);
+
     void BuildFixedScene();
     QString GeneratedName(const QString& prefix) const;
 
