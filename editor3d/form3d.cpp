@@ -202,6 +202,8 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     connect(materialPage_, &MaterialPage::edited, this, record);
     connect(lightPanel_, &LightPanel::edited, this,
             [this](const QString& step) { history_->Record(step); });
+    connect(treePanel_, &SceneTreePanel::structureEdited, this,
+            [this](const QString& step) { history_->Record(step); });
     connect(transformPanel_, &TransformPanel::changed, scn_, qOverload<>(&QWidget::update));
 
     // Window creation in its order: Select with the axes X and Z, the camera's focal length,
@@ -215,6 +217,7 @@ Tform3d::Tform3d(ProjectHost& host, QWidget* parent)
     setProjectFileName(QString());
     ApplySceneSettings(preferences);
     FillMaterialList();
+    history_->Reset(); // a new project starts with nothing to undo
 }
 
 Tform3d::~Tform3d()
@@ -253,9 +256,11 @@ QWidget* Tform3d::buildCreatePage()
                              : QLatin1String(spec.name) == QLatin1String("AdvGlowButton14")
                                  ? ShapeEditorModel::kNewPipe
                                  : ShapeEditorModel::kNewRevolution;
-            connect(button, &QToolButton::clicked, this, [mode] {
-                if (TfrmExtrusion* editor = TfrmExtrusion::Shared())
+            connect(button, &QToolButton::clicked, this, [this, mode] {
+                if (TfrmExtrusion* editor = TfrmExtrusion::Shared()) {
+                    watchShapeEditor(editor);
                     editor->OpenForNewSolid(mode);
+                }
             });
         }
     }
@@ -315,8 +320,10 @@ QWidget* Tform3d::buildEditPage()
         if (!primary || SceneDocument::IsLightCarrier(primary))
             return;
         if (ShapeEditorModel::EditModeOf(primary)) {
-            if (TfrmExtrusion* editor = TfrmExtrusion::Shared())
+            if (TfrmExtrusion* editor = TfrmExtrusion::Shared()) {
+                watchShapeEditor(editor);
                 editor->OpenOnObject(primary);
+            }
         } else if (auto* text = qobject_cast<ExtrudedText*>(primary)) {
             if (std::optional<QFont> font = dialogs().chooseFont(text->font())) {
                 text->setFont(*font);
@@ -690,6 +697,19 @@ void Tform3d::afterSelectionChange()
 QUndoStack* Tform3d::UndoStack() const
 {
     return &history_->Stack();
+}
+
+void Tform3d::watchShapeEditor(TfrmExtrusion* editor)
+{
+    // What the shape editor made or changed becomes one step when it closes.
+    editor->installEventFilter(this);
+}
+
+bool Tform3d::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == TfrmExtrusion::Shared())
+        history_->Record(QStringLiteral("Edit Structure"));
+    return ProjectWindow::eventFilter(watched, event);
 }
 
 void Tform3d::SceneReplaced()

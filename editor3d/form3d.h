@@ -28,6 +28,7 @@ class SceneHistory;
 class SceneTreePanel;
 class SceneViewer;
 class SpinEdit;
+class TfrmExtrusion;
 class TransformPanel;
 class ViewportMouse;
 
@@ -109,7 +110,11 @@ signals:
     void RenderRequested();
     void SendRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void watchShapeEditor(TfrmExtrusion* editor);
     QWidget* buildCreatePage();
     QWidget* buildEditPage();
     QWidget* buildCommandStrip();

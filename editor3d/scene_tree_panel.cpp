@@ -181,6 +181,7 @@ void SceneTreePanel::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target)
     // The former local coordinates become world coordinates.
     object->setAbsolutePosition(local);
     RebuildSceneTree();
+    emit structureEdited(QStringLiteral("Move to %1").arg(newParent->name()));
 }
 
 void SceneTreePanel::MoveUp()
@@ -207,4 +208,5 @@ void SceneTreePanel::moveNode(int step)
     object->exchangeWithSibling(step);
     RebuildSceneTree();
     tree_->setCurrentItem(nodeOf(name));
+    emit structureEdited(step < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"));
 }

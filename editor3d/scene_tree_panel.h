@@ -51,6 +51,8 @@ signals:
     void copyRequested();
     void pasteRequested();
     void deleteRequested();
+    // Objects moved in the tree: an undo step of that name.
+    void structureEdited(const QString& step);
 
 private:
     orlanda::scene3d::SceneObject* objectOf(const QTreeWidgetItem* node) const;
