@@ -76,8 +76,25 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     ribbon_->setCurrentPage(0);
 }
 
+namespace {
+
+// A page about to go: its stack's signals must not reach the main window while the window
+// that owns the stack is half destroyed.
+void ForgetUndoStack(TForm1& main, ProjectWindow* window)
+{
+    if (QUndoStack* stack = window ? window->UndoStack() : nullptr) {
+        QObject::disconnect(stack, nullptr, &main, nullptr);
+        main.UndoGroup()->removeStack(stack);
+    }
+}
+
+} // namespace
+
 TForm1::~TForm1()
 {
+    // The stacks go with their pages after the pager has begun to go.
+    for (ProjectWindow* window : projectWindows())
+        ForgetUndoStack(*this, window);
     if (theMainWindow == this)
         theMainWindow = nullptr;
 }
@@ -238,8 +255,10 @@ void TForm1::ClosePage(int index)
 {
     if (index < 0 || index >= pager_->count())
         return;
-    if (ProjectWindow* window = ProjectAt(index))
+    if (ProjectWindow* window = ProjectAt(index)) {
         window->close();
+        ForgetUndoStack(*this, window);
+    }
     pager_->freePage(index);
     UpdatePagerVisibility();
 }
@@ -276,8 +295,10 @@ void TForm1::CloseAllProjects()
                           MessageButtons::YesNo) == DialogAnswer::No)
         return;
     for (int i = pager_->count() - 1; i >= 0; --i) {
-        if (ProjectWindow* window = ProjectAt(i))
+        if (ProjectWindow* window = ProjectAt(i)) {
             window->close();
+            ForgetUndoStack(*this, window);
+        }
         pager_->freePage(i);
     }
     UpdatePagerVisibility();

@@ -653,11 +653,18 @@ SceneSnapshot SceneDocument::TakeSnapshot()
     const ViewState live = CurrentView();
     SceneSnapshot snapshot;
     SetView(standard);
-    // The selection look is the window's, not the project's.
+    // The selection look is the window's, not the project's; the links the selected objects
+    // show are put back as they were.
+    std::vector<std::pair<QPointer<SceneObject>, QString>> shown;
+    for (SceneObject* object : SelectedObjects())
+        shown.emplace_back(object, object->libMaterialName());
     RestoreSelectionMaterials();
     snapshot.scene = writeScene(*m_scene);
     snapshot.library = writeMaterialLibrary(*m_library);
-    HighlightSelection();
+    for (const auto& [object, link] : shown) {
+        if (object)
+            object->setLibMaterialName(link);
+    }
     SetView(live);
     snapshot.materialList = m_materialListNames;
     NoteSelection(snapshot);

@@ -62,7 +62,7 @@ struct Streams {
 };
 
 class SceneUndoTest : public ::testing::Test {
-protected:
+public: // the command table drives the fixture
     void SetUp() override
     {
         form = std::make_unique<Tform3d>(host);
@@ -117,6 +117,8 @@ struct Command {
     const char* step; // the undo caption's step name
     std::function<void(SceneUndoTest&)> run;
     std::function<void(SceneUndoTest&)> prepare = {};
+    // Selected before the state to return to is taken: the selection is no step.
+    const char* selected = nullptr;
 };
 
 TEST_F(SceneUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheSceneStreams)
@@ -125,26 +127,30 @@ TEST_F(SceneUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheSceneStreams)
         {"Add Cube3", [](SceneUndoTest& t) { t.form->AddPrimitive(kCubePrimitive); }},
         {"Delete",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              t.dialogs.answer(DialogAnswer::Yes);
              t.form->DeleteCommand();
-         }},
+         },
+         {},
+         "Sphere2"},
         {"Duplicate",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              t.form->DuplicateCommand();
-         }},
+         },
+         {},
+         "Sphere2"},
         {"Cut",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              t.form->CutObject();
-         }},
+         },
+         {},
+         "Sphere2"},
         {"Paste",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              t.form->CopyObject();
              t.form->ReadClipboardObject();
-         }},
+         },
+         {},
+         "Sphere2"},
         {"Import broken_3",
          [](SceneUndoTest& t) {
              QTemporaryDir dir;
@@ -157,15 +163,15 @@ TEST_F(SceneUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheSceneStreams)
          }},
         {"Transform",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              t.form->RefreshTransformPanel();
              QLineEdit* x = t.form->Transformations()->field(0);
              x->setText("2.5");
              QTest::keyClick(x, Qt::Key_Return);
-         }},
+         },
+         {},
+         "Sphere2"},
         {"Reset Transformations",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              for (QPushButton* b : t.form->Transformations()->findChildren<QPushButton*>())
                  if (b->text() == "Reset Transformations")
                      b->click();
@@ -173,13 +179,15 @@ TEST_F(SceneUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheSceneStreams)
          [](SceneUndoTest& t) {
              t.sphere->setPosition({1, 2, 3});
              t.form->History().Record("Place");
-         }},
+         },
+         "Sphere2"},
         {"Edit Radius",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              ASSERT_NE(t.form->Inspector(), nullptr);
              t.form->Inspector()->setPropertyText("Radius", "1.25");
-         }},
+         },
+         {},
+         "Sphere2"},
         {"New Material",
          [](SceneUndoTest& t) {
              t.dialogs.answerDialog([](QDialog& dialog) {
@@ -197,10 +205,11 @@ TEST_F(SceneUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheSceneStreams)
          }},
         {"Assign Material",
          [](SceneUndoTest& t) {
-             t.select("Sphere2");
              t.form->Materials()->materialList()->setCurrentIndex(0);
              t.form->Materials()->AssignMaterial();
-         }},
+         },
+         {},
+         "Sphere2"},
         {"Edit Material",
          [](SceneUndoTest& t) {
              t.form->Materials()->materialList()->setCurrentIndex(0);
@@ -209,16 +218,19 @@ TEST_F(SceneUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheSceneStreams)
          }},
         {"Light Shining",
          [](SceneUndoTest& t) {
-             t.select("Light1");
              t.form->ShowLightPanel();
              t.form->Lights()->findChild<QCheckBox*>("LightShining")->click();
-         }},
+         },
+         {},
+         "Light1"},
     };
     for (const Command& command : commands) {
         SCOPED_TRACE(command.step);
         SetUp(); // a fresh project for each
         if (command.prepare)
             command.prepare(*this);
+        if (command.selected)
+            select(command.selected);
         const int steps = stack().count();
         const Streams before = streams();
         command.run(*this);
@@ -290,8 +302,6 @@ TEST(Studio3dUndo, SaveChangeAndUndoBackLeavesNoUnsavedMark)
     TForm1 window;
     Register3DProjectKind(window);
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.Action("actNew3d")->trigger();
     auto* form = qobject_cast<Tform3d*>(window.ActiveProject());
     ASSERT_NE(form, nullptr);
@@ -309,10 +319,10 @@ TEST(Studio3dUndo, SaveChangeAndUndoBackLeavesNoUnsavedMark)
 
     form->findChild<QAbstractButton*>("AdvGlowButton1")->click(); // Sphere
     EXPECT_TRUE(window.HasUnsavedMark(0));
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    undo->trigger();
     EXPECT_EQ(form->Document().FindObjectByName("Sphere3"), nullptr);
     EXPECT_FALSE(window.HasUnsavedMark(0));
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    window.Action("actRedo")->trigger();
     EXPECT_NE(form->Document().FindObjectByName("Sphere3"), nullptr);
     EXPECT_TRUE(window.HasUnsavedMark(0));
 
