@@ -324,6 +324,35 @@ TEST_F(Easy2dWindow, SavesNameTheirFilesAndKeepPanelOrder)
     EXPECT_EQ(cursor.Count(), 1);
 }
 
+TEST_F(Easy2dWindow, A256x256FormatSavesAsAPngEntryWithItsPixels)
+{
+    window.AddFormat(256, 256);
+    Draw(EasyTool::Pencil, {{10, 10}, {11, 10}, {12, 10}});
+    const QRgb drawn = Pixel(11, 10);
+    ASSERT_NE(drawn, Pixel(200, 200));
+
+    dialogs.answerFile(path("big.ico"));
+    Trigger(window.SaveMenu(), "actSaveCurrentIcon");
+    ASSERT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join(' ').toStdString();
+    QFile file(path("big.ico"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Directory bytes 0 mean 256; the image data is a PNG stream.
+    ASSERT_GT(bytes.size(), 22);
+    EXPECT_EQ(bytes[6], 0);
+    EXPECT_EQ(bytes[7], 0);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x89PNG\r\n\x1a\n", 8)));
+
+    TIconCursorList saved;
+    saved.LoadFromFile(path("big.ico"));
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.Items(0).Width(), 256);
+    EXPECT_EQ(saved.Items(0).Height(), 256);
+    const QImage image = saved.Items(0).ToImage();
+    EXPECT_EQ(image.pixel(11, 10), drawn);
+    EXPECT_EQ(image.pixel(200, 200), Pixel(200, 200));
+}
+
 TEST_F(Easy2dWindow, WithoutAFormatTheSingleSavesAskNothing)
 {
     Trigger(window.SaveMenu(), "actSaveCurrentIcon");

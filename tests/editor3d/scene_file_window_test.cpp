@@ -76,6 +76,24 @@ TEST_F(SceneFileWindowTest, SaveAsThenOpenIntoTheActiveOrANewProject)
     EXPECT_EQ(window.Pager()->tabText(1), QStringLiteral("star.o3d"));
 }
 
+TEST_F(SceneFileWindowTest, AFileFromOutsideOpensInANewPage)
+{
+    // As "orlanda3d star.o3d", a second start or a drop hands it over.
+    window.New3DProject();
+    active()->AddPrimitive(kTeapotPrimitive);
+    dialogs.answerFile(path("star.o3d"));
+    run("actSaveToFile");
+    window.ClosePage(0);
+    ASSERT_EQ(window.PageCount(), 0);
+
+    window.OpenFiles({path("star.o3d")});
+    ASSERT_EQ(window.PageCount(), 1);
+    ASSERT_NE(active(), nullptr);
+    EXPECT_NE(active()->FindObjectByName("teapot2"), nullptr);
+    EXPECT_EQ(window.Pager()->tabText(0), QStringLiteral("star.o3d"));
+    EXPECT_EQ(active()->ProjectFileName(), path("star.o3d"));
+}
+
 TEST_F(SceneFileWindowTest, ADamagedFileTouchesNoProject)
 {
     window.New3DProject();
