@@ -1,6 +1,6 @@
 #include "editor3d/property_grid.h"
 
-#include "editor3d/decimal_text.h"
+#include "platform/scene3d/decimal_text.h"
 
 #include <QFont>
 #include <QMetaProperty>

@@ -1,7 +1,7 @@
 #include "editor3d/transform_panel.h"
 
 #include "editor3d/collapsible_panel.h"
-#include "editor3d/decimal_text.h"
+#include "platform/scene3d/decimal_text.h"
 #include "platform/scene3d/scene_document.h"
 
 #include <QDoubleValidator>

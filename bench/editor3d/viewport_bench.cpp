@@ -9,6 +9,7 @@
 #include "editor3d/viewport_mouse.h"
 #include "platform/scene3d/picking.h"
 #include "platform/scene3d/scene_document.h"
+#include "tests/support/recording_project_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,18 +21,6 @@
 using namespace orlanda::scene3d;
 
 namespace {
-
-class NullHost : public ProjectHost {
-public:
-    ProjectWindow* AddProjectPage(ProjectKind, QSize,
-                                  const std::function<void(ProjectWindow&)>&) override
-    {
-        return nullptr;
-    }
-    void ShowStatusText(const QString&) override {}
-    ThemeColors CurrentThemeColors() const override { return {}; }
-    ProjectPreferences Preferences() const override { return {}; }
-};
 
 // A 3D window whose viewer is 1024 x 768, showing the fifty primitives around the origin.
 struct FiftyObjectWindow {
@@ -47,7 +36,7 @@ struct FiftyObjectWindow {
         camera->setFocalLength(35);
         QCoreApplication::processEvents();
     }
-    NullHost host;
+    RecordingProjectHost host;
     Tform3d form{host};
     bool ok = false;
 };

@@ -1,20 +1,16 @@
 #include "platform/scene3d/shape_profile.h"
 
+#include "platform/scene3d/decimal_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 namespace orlanda::scene3d {
 
-std::optional<double> ParseProfileNumber(QString text)
+std::optional<double> ParseProfileNumber(const QString& text)
 {
-    text = text.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadDecimalText(text);
 }
 
 QString FormatProfileNumber(float value, QChar decimalMark)

@@ -32,7 +32,7 @@ enum class ProfileSolid { Revolution, Extrusion, Pipe };
 
 // A number of a profile line: "," and "." both read as the decimal mark; blanks around it
 // are allowed. Nothing for text that is not a finite number.
-std::optional<double> ParseProfileNumber(QString text);
+std::optional<double> ParseProfileNumber(const QString& text);
 // General format, at most 15 significant digits, with the decimal mark given. Node
 // coordinates are single precision, so a value is written by the shortest text that reads
 // back as the same float (0.1f is "0.1", not "0.100000001490116").

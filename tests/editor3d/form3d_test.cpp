@@ -13,6 +13,7 @@
 #include "platform/system/scripted_dialog_service.h"
 #include "shell/main_window.h"
 #include "tests/support/temp_config.h"
+#include "tests/support/recording_project_host.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +32,6 @@
 using namespace orlanda::scene3d;
 
 namespace {
-
-class RecordingHost : public ProjectHost {
-public:
-    ProjectWindow* AddProjectPage(ProjectKind, QSize,
-                                  const std::function<void(ProjectWindow&)>&) override
-    {
-        return nullptr;
-    }
-    void ShowStatusText(const QString& text) override { status = text; }
-    ThemeColors CurrentThemeColors() const override { return {}; }
-    ProjectPreferences Preferences() const override { return preferences; }
-
-    QString status = QStringLiteral("untouched");
-    ProjectPreferences preferences;
-};
 
 class Form3dTest : public ::testing::Test {
 protected:
@@ -94,7 +80,7 @@ protected:
     TempConfigHome config;
     ScriptedDialogService dialogs;
     DialogServiceGuard guard{dialogs};
-    RecordingHost host;
+    RecordingProjectHost host;
     std::unique_ptr<Tform3d> form;
     SceneObject* sphere = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "platform/widgets/name_dialog.h"
 #include "platform/widgets/spin_edit.h"
 #include "tests/support/temp_config.h"
+#include "tests/support/recording_project_host.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@
 using namespace orlanda::scene3d;
 
 namespace {
-
-class QuietHost : public ProjectHost {
-public:
-    ProjectWindow* AddProjectPage(ProjectKind, QSize,
-                                  const std::function<void(ProjectWindow&)>&) override
-    {
-        return nullptr;
-    }
-    void ShowStatusText(const QString&) override {}
-    ThemeColors CurrentThemeColors() const override { return {}; }
-    ProjectPreferences Preferences() const override { return {}; }
-};
 
 class MaterialPageTest : public ::testing::Test {
 protected:
@@ -120,7 +109,7 @@ protected:
     TempConfigHome config;
     ScriptedDialogService dialogs;
     DialogServiceGuard guard{dialogs};
-    QuietHost host;
+    RecordingProjectHost host;
     std::unique_ptr<Tform3d> form;
     SceneObject* sphere = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "platform/widgets/spin_edit.h"
 #include "shell/main_window.h"
 #include "tests/support/temp_config.h"
+#include "tests/support/recording_project_host.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +38,15 @@ using namespace orlanda::scene3d;
 
 namespace {
 
-class QuietHost : public ProjectHost {
-public:
-    ProjectWindow* AddProjectPage(ProjectKind, QSize,
-                                  const std::function<void(ProjectWindow&)>&) override
-    {
-        return nullptr;
-    }
-    void ShowStatusText(const QString&) override {}
-    ThemeColors CurrentThemeColors() const override { return {}; }
-    ProjectPreferences Preferences() const override
-    {
-        ProjectPreferences preferences;
-        preferences.selBrushColor = QColor(255, 0, 255);
-        preferences.gridColor3d = QColor(10, 20, 30);
-        return preferences;
-    }
-};
+// Selection and grid colours of their own, so a snapshot that brought back the look of the
+// selection or the grid would show.
+RecordingProjectHost ColouredHost()
+{
+    RecordingProjectHost host;
+    host.preferences.selBrushColor = QColor(255, 0, 255);
+    host.preferences.gridColor3d = QColor(10, 20, 30);
+    return host;
+}
 
 // The project as its streams hold it.
 struct Streams {
@@ -108,7 +101,7 @@ public: // the command table drives the fixture
     TempConfigHome config;
     ScriptedDialogService dialogs;
     DialogServiceGuard guard{dialogs};
-    QuietHost host;
+    RecordingProjectHost host = ColouredHost();
     std::unique_ptr<Tform3d> form;
     SceneObject* sphere = nullptr;
 };
