@@ -39,8 +39,5 @@ void WriteIconFileAtomically(const QString& fileName, const QByteArray& bytes)
     const auto failure = ReplaceFileAtomically(fileName, bytes);
     if (!failure)
         return;
-    const QString text = failure->stage == AtomicWriteFailure::Stage::Create
-                             ? QStringLiteral("Cannot create file \"%1\". %2")
-                             : QStringLiteral("Cannot write file \"%1\". %2");
-    throw EIconFileError(text.arg(nativeName(fileName), failure->reason));
+    throw EIconFileError(AtomicWriteFailureText(nativeName(fileName), *failure));
 }

@@ -8,8 +8,5 @@ void SavePictureFile(const QString& fileName, const QImage& picture, const QStri
     const auto failure = ReplaceFileAtomically(fileName, bytes);
     if (!failure)
         return;
-    const QString text = failure->stage == AtomicWriteFailure::Stage::Create
-                             ? QStringLiteral("Cannot create file \"%1\". %2")
-                             : QStringLiteral("Cannot write file \"%1\". %2");
-    throw PictureWriteError(text.arg(fileName, failure->reason));
+    throw PictureWriteError(AtomicWriteFailureText(fileName, *failure));
 }

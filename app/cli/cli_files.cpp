@@ -23,10 +23,7 @@ void WritePictureAtomically(const QImage& picture, const QString& path)
     const auto failure = ReplaceFileAtomically(path, bytes);
     if (!failure)
         return;
-    const QString text = failure->stage == AtomicWriteFailure::Stage::Create
-                             ? QStringLiteral("Cannot create file \"%1\". %2")
-                             : QStringLiteral("Cannot write file \"%1\". %2");
-    throw std::runtime_error(text.arg(path, failure->reason).toStdString());
+    throw std::runtime_error(AtomicWriteFailureText(path, *failure).toStdString());
 }
 
 namespace {

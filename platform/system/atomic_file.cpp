@@ -179,3 +179,11 @@ std::optional<AtomicWriteFailure> ReplaceFileAtomically(const QString& path,
 {
     return replace(path, bytes);
 }
+
+QString AtomicWriteFailureText(const QString& fileName, const AtomicWriteFailure& failure)
+{
+    const QString text = failure.stage == AtomicWriteFailure::Stage::Create
+                             ? QStringLiteral("Cannot create file \"%1\". %2")
+                             : QStringLiteral("Cannot write file \"%1\". %2");
+    return text.arg(fileName, failure.reason);
+}

@@ -23,6 +23,10 @@ struct AtomicWriteFailure {
     QString reason;  // the system's own words
 };
 
+// The user's text for a failed save: "Cannot create file ..." when the file could not be
+// made, "Cannot write file ..." after that, with the reason.
+QString AtomicWriteFailureText(const QString& fileName, const AtomicWriteFailure& failure);
+
 // Writes what `write` puts into the device (a buffer in memory); `write` returns an empty
 // text on success, else the reason it failed. Returns the failure, or nothing once the file
 // is replaced.
