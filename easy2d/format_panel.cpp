@@ -48,6 +48,8 @@ void TFormatPanel::SetBackground(const QColor& color)
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
+    // The panel keeps its light look in every theme, so its caption stays dark on it.
+    p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
 }
 

@@ -102,6 +102,19 @@ TEST_F(Easy2dWindow, FormatPanelsStackCarryTheirLookAndCloseTheGapWhenRemoved)
     EXPECT_EQ(window.AddFormat(16, 16)->objectName(), QStringLiteral("format_panel4"));
 }
 
+TEST_F(Easy2dWindow, FormatPanelCaptionsStayDarkOnTheirLightPanelInADarkTheme)
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    TFormatPanel* panel = window.AddFormat(32, 32);
+    const QLabel* caption = panel->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QApplication::setPalette(before);
+}
+
 TEST_F(Easy2dWindow, ClickingAPanelSelectsItsFormat)
 {
     TFormatPanel* first = window.AddFormat(16, 16);
