@@ -43,7 +43,12 @@ QStringList RecentProjects::Parse(const QByteArray& bytes)
         const QString line = QString::fromUtf8(text);
         if (line.isEmpty() || !QDir::isAbsolutePath(line))
             continue;
+        // A resource path is no file, and a name that cleans to something else again (such
+        // as ":/.." to ":") would not read back as it is written.
         const QString file = QDir::cleanPath(line);
+        if (file.startsWith(QLatin1Char(':')) || !QDir::isAbsolutePath(file) ||
+            QDir::cleanPath(file) != file)
+            continue;
         if (!files.contains(file))
             files << file;
     }
