@@ -8,6 +8,7 @@
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/named.h"
 #include "platform/widgets/spin_edit.h"
+#include "projects/undo_history.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,9 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -151,6 +154,36 @@ QImage MaskFromAlpha(const QImage& picture)
     return mask;
 }
 
+QString ToolStepText(EasyTool tool)
+{
+    for (const ToolEntry& entry : toolEntries) {
+        if (entry.tool == tool)
+            return QString::fromLatin1(entry.tip);
+    }
+    return QStringLiteral("Draw");
+}
+
+QString FormatText(const char* verb, QSize size)
+{
+    return QStringLiteral("%1 Format %2x%3")
+        .arg(QLatin1String(verb))
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// Copies the pixels as they are, alpha included, clipped to the target.
+void CopyPixels(QImage& target, QPoint topLeft, const QImage& pixels)
+{
+    const QRect area = QRect(topLeft, pixels.size()).intersected(target.rect());
+    const QImage source = pixels.convertToFormat(target.format());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - topLeft.y()));
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
+        std::copy(from + (area.left() - topLeft.x()), from + (area.right() + 1 - topLeft.x()),
+                  to + area.left());
+    }
+}
+
 QString WithExtension(const QString& chosen, const QString& extension)
 {
     return QLatin1Char('.') + QFileInfo(chosen).suffix().toLower() == extension
@@ -186,6 +219,14 @@ TfrmEasy2d::TfrmEasy2d(QWidget* parent) : ProjectWindow(parent)
     view_->onRelease = [this](QMouseEvent* e) { ViewReleased(e); };
     BuildPreviewPanel();
     LayoutView();
+
+    undo_ = new CappedUndoStack(this);
+    undo_->setObjectName(QStringLiteral("Easy2dUndoStack"));
+}
+
+QUndoStack* TfrmEasy2d::UndoStack() const
+{
+    return undo_;
 }
 
 TfrmEasy2d::~TfrmEasy2d() = default;
@@ -429,10 +470,21 @@ TFormatPanel* TfrmEasy2d::AddFormat(int width, int height, const QImage& picture
                             .arg(height));
     PIFormat format = picture.isNull() ? MakeFormat(width, height)
                                        : MakeFormat(picture.copy(0, 0, width, height));
-    auto* panel = new TFormatPanel(*this, std::move(format), ++panelsMade_, formatsHolder_);
+    SettleDrag();
+    const int before = CurrentPosition();
+    TFormatPanel* panel = InsertPanel(int(panels_.size()), ++panelsMade_, std::move(format));
+    Push(new FormatPresenceStep(*this, FormatText("Add", panel->Format().Size()), true,
+                                int(panels_.size()) - 1,
+                                {panel->Number(), panel->Format().picture}, before));
+    return panel;
+}
+
+TFormatPanel* TfrmEasy2d::InsertPanel(int position, int number, PIFormat format)
+{
+    auto* panel = new TFormatPanel(*this, std::move(format), number, formatsHolder_);
     connect(panel, &TFormatPanel::Clicked, this, &TfrmEasy2d::SelectFormat);
     connect(panel, &TFormatPanel::RemoveClicked, this, &TfrmEasy2d::RemoveFormat);
-    panels_ << panel;
+    panels_.insert(std::clamp(position, 0, int(panels_.size())), panel);
     LayoutPanels();
     panel->show();
     SelectFormat(panel);
@@ -443,6 +495,8 @@ void TfrmEasy2d::SelectFormat(TFormatPanel* panel)
 {
     if (!panel || !panels_.contains(panel))
         return;
+    if (panel != current_)
+        SettleDrag();
     current_ = panel;
     view_->show();
     view_->ClearBitmap();
@@ -460,6 +514,18 @@ void TfrmEasy2d::SelectFormat(TFormatPanel* panel)
 }
 
 void TfrmEasy2d::RemoveFormat(TFormatPanel* panel)
+{
+    if (!panel || !panels_.contains(panel))
+        return;
+    SettleDrag();
+    const int position = int(panels_.indexOf(panel));
+    const FormatSnapshot removed{panel->Number(), panel->Format().picture};
+    const QString text = FormatText("Remove", panel->Format().Size());
+    RemovePanel(panel);
+    Push(new FormatPresenceStep(*this, text, false, position, removed, CurrentPosition()));
+}
+
+void TfrmEasy2d::RemovePanel(TFormatPanel* panel)
 {
     if (!panel || !panels_.contains(panel))
         return;
@@ -502,6 +568,21 @@ void TfrmEasy2d::PictureChanged(TFormatPanel* panel)
         RebuildCells(CellBuild::Keep);
         UpdatePreviewPicture();
     }
+}
+
+void TfrmEasy2d::ReceivePicture(TFormatPanel* panel, const QImage& picture)
+{
+    if (!panel || !panels_.contains(panel))
+        return;
+    SettleDrag();
+    const QImage before = panel->Format().picture;
+    {
+        QPainter painter(&panel->Format().picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_ARGB32));
+    }
+    PictureChanged(panel);
+    RecordPixels(panel, before, QStringLiteral("Receive Picture"));
 }
 
 void TfrmEasy2d::RebuildCells(CellBuild build)
@@ -594,6 +675,9 @@ void TfrmEasy2d::ViewPressed(QMouseEvent* event)
     pressPoint_ = point;
     startCell_ = QPoint(cell.column, cell.row);
     ink_ = {};
+    dragPanel_ = current_;
+    dragBefore_ = current_->Format().picture; // shared until the first pixel changes
+    dragTool_ = CurrentTool();
 }
 
 void TfrmEasy2d::ViewMoved(QMouseEvent* event)
@@ -618,22 +702,22 @@ void TfrmEasy2d::ViewReleased(QMouseEvent* event)
     if (!dragging_ || event->button() != Qt::LeftButton)
         return;
     dragging_ = false;
-    if (!current_)
-        return;
     const EasyTool tool = CurrentTool();
-    if (IsShapeTool(tool)) {
+    if (current_ && IsShapeTool(tool)) {
         if (!ink_.isNull())
             CommitInk(ink_);
-        return;
-    }
-    if (tool == EasyTool::Fill) {
+    } else if (current_ && tool == EasyTool::Fill) {
         const int index = HitTest(current_->Format(), cellSize_, event->position().toPoint());
-        if (index < 0)
-            return;
-        const TPixelCell& cell = current_->Format().cells[size_t(index)];
-        CommitInk(FloodFillInk(current_->Format().picture, {cell.column, cell.row},
-                               brushSwatch_->color()));
+        if (index >= 0) {
+            const TPixelCell& cell = current_->Format().cells[size_t(index)];
+            CommitInk(FloodFillInk(current_->Format().picture, {cell.column, cell.row},
+                                   brushSwatch_->color()));
+        }
     }
+    const QImage before = std::exchange(dragBefore_, QImage());
+    if (dragPanel_)
+        RecordPixels(dragPanel_, before, ToolStepText(tool));
+    dragPanel_ = nullptr;
 }
 
 void TfrmEasy2d::PaintPixel(int index)
@@ -703,18 +787,58 @@ void TfrmEasy2d::LoadFile(const QString& fileName)
 
 void TfrmEasy2d::SetFormats(const TIconCursorList& loaded)
 {
+    SettleDrag();
+    const QList<FormatSnapshot> before = Snapshot();
+    const int currentBefore = CurrentPosition();
+    // Whatever was replaced before a failure is a step too, so undo can bring it back.
+    const auto record = [&] {
+        Push(new FormatListStep(*this, QStringLiteral("Load Icon"), before, currentBefore,
+                                Snapshot(), CurrentPosition()));
+    };
+    try {
+        ReplaceFormats(loaded);
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
+    undo_->setClean();
+}
+
+void TfrmEasy2d::OpenFormats(const TIconCursorList& loaded)
+{
+    SettleDrag();
+    try {
+        ReplaceFormats(loaded);
+    } catch (...) {
+        undo_->clear();
+        throw;
+    }
+    undo_->clear();
+}
+
+void TfrmEasy2d::ReplaceFormats(const TIconCursorList& loaded)
+{
     // None current while they go, so that no format is selected only to be removed.
     current_ = nullptr;
     for (TFormatPanel* panel : QList<TFormatPanel*>(panels_))
-        RemoveFormat(panel);
+        RemovePanel(panel);
     ShowNoFormat();
     outputList_.Assign(loaded);
     for (int i = 0; i < loaded.Count(); ++i) {
         const TIconCursorImage& image = loaded.Items(i);
         if (image.ColorBitmap().isNull() || image.Width() <= 0)
             continue;
+        const int width = image.Width();
+        const int height = image.Height();
+        if (width > 256 || height < 1 || height > 256)
+            throw UserError(QStringLiteral("Invalid size specified in width or height: (Width = "
+                                           "%1, Height = %2)")
+                                .arg(width)
+                                .arg(height));
         // As the icon shows it: a mask's transparency comes along.
-        AddFormat(image.Width(), image.Height(), image.ToImage());
+        InsertPanel(int(panels_.size()), ++panelsMade_,
+                    MakeFormat(image.ToImage().copy(0, 0, width, height)));
     }
 }
 
@@ -749,19 +873,34 @@ void TfrmEasy2d::SaveCursor()
                 QStringLiteral(".cur"));
 }
 
+void TfrmEasy2d::FillList(TIconCursorList& list, const QList<TFormatPanel*>& formats,
+                          TIconCursorKind kind)
+{
+    list.Clear();
+    list.SetKind(kind);
+    for (TFormatPanel* panel : formats) {
+        const PIFormat& format = panel->Format();
+        TIconCursorImage& image = list.Add(ipk32Bit, int(format.width), int(format.height));
+        image.SetColorBitmap(format.picture);
+        image.SetMaskBitmap(MaskFromAlpha(format.picture));
+    }
+}
+
+QByteArray TfrmEasy2d::MultiFormatIconBytes() const
+{
+    TIconCursorList list;
+    FillList(list, panels_, ickIcon);
+    return list.SaveToBuffer();
+}
+
 void TfrmEasy2d::SaveFormats(const QList<TFormatPanel*>& formats, TIconCursorKind kind,
                              const QString& filter, const QString& extension)
 {
+    SettleDrag();
+    bool saved = false;
     Guarded([&] {
         // The list is made before the dialog, so a size it refuses is told before asking.
-        outputList_.Clear();
-        outputList_.SetKind(kind);
-        for (TFormatPanel* panel : formats) {
-            const PIFormat& format = panel->Format();
-            TIconCursorImage& image = outputList_.Add(ipk32Bit, int(format.width), int(format.height));
-            image.SetColorBitmap(format.picture);
-            image.SetMaskBitmap(MaskFromAlpha(format.picture));
-        }
+        FillList(outputList_, formats, kind);
         FileDialogRequest request;
         request.title = QStringLiteral("Save As");
         request.filter = filter;
@@ -769,5 +908,109 @@ void TfrmEasy2d::SaveFormats(const QList<TFormatPanel*>& formats, TIconCursorKin
         if (!chosen || chosen->fileName.isEmpty())
             return;
         outputList_.SaveToFile(WithExtension(chosen->fileName, extension));
+        saved = true;
     });
+    // A file of one format out of several does not hold the project.
+    if (saved && formats.size() == panels_.size())
+        undo_->setClean();
+}
+
+// Undo.
+
+QList<FormatSnapshot> TfrmEasy2d::Snapshot() const
+{
+    QList<FormatSnapshot> formats;
+    for (const TFormatPanel* panel : panels_)
+        formats.append({panel->Number(), panel->Format().picture});
+    return formats;
+}
+
+int TfrmEasy2d::CurrentPosition() const
+{
+    return current_ ? int(panels_.indexOf(current_.data())) : -1;
+}
+
+void TfrmEasy2d::Push(SizedUndoCommand* step)
+{
+    step->setApplied(true);
+    undo_->pushStep(step);
+}
+
+void TfrmEasy2d::RecordPixels(TFormatPanel* panel, const QImage& before, const QString& text)
+{
+    if (!panel || !panels_.contains(panel) || before.isNull())
+        return;
+    const QImage& after = panel->Format().picture;
+    const QRect changed = ChangedRect(before, after);
+    if (changed.isEmpty())
+        return;
+    Push(new FormatPixelsStep(*this, text, int(panels_.indexOf(panel)), changed.topLeft(),
+                              before.copy(changed), after.copy(changed)));
+}
+
+void TfrmEasy2d::SettleDrag()
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    view_->SetShapePreview({});
+    ink_ = {};
+    const QImage before = std::exchange(dragBefore_, QImage());
+    if (dragPanel_)
+        RecordPixels(dragPanel_, before, ToolStepText(dragTool_));
+    dragPanel_ = nullptr;
+}
+
+void TfrmEasy2d::BeforeStepRuns()
+{
+    // The stack knows the document as it was at the press; what the drag painted since is
+    // dropped, so the step finds what it expects.
+    const bool wasDragging = std::exchange(dragging_, false);
+    const QImage before = std::exchange(dragBefore_, QImage());
+    TFormatPanel* panel = std::exchange(dragPanel_, nullptr);
+    if (!wasDragging)
+        return;
+    view_->SetShapePreview({});
+    ink_ = {};
+    if (panel && panels_.contains(panel) && !before.isNull() && panel->Format().picture != before) {
+        panel->Format().picture = before;
+        PictureChanged(panel);
+    }
+}
+
+void TfrmEasy2d::PutPixels(int position, QPoint topLeft, const QImage& pixels)
+{
+    if (position < 0 || position >= panels_.size())
+        return;
+    TFormatPanel* panel = panels_[position];
+    CopyPixels(panel->Format().picture, topLeft, pixels);
+    PictureChanged(panel);
+    if (panel != current_)
+        SelectFormat(panel);
+}
+
+void TfrmEasy2d::InsertFormat(int position, const FormatSnapshot& format)
+{
+    InsertPanel(position, format.number, MakeFormat(format.picture));
+}
+
+void TfrmEasy2d::TakeFormat(int position, int current)
+{
+    if (position < 0 || position >= panels_.size())
+        return;
+    RemovePanel(panels_[position]);
+    if (current >= 0 && current < panels_.size())
+        SelectFormat(panels_[current]);
+}
+
+void TfrmEasy2d::PutFormats(const QList<FormatSnapshot>& formats, int current)
+{
+    current_ = nullptr;
+    for (TFormatPanel* panel : QList<TFormatPanel*>(panels_))
+        RemovePanel(panel);
+    ShowNoFormat();
+    for (const FormatSnapshot& format : formats)
+        InsertPanel(int(panels_.size()), format.number, MakeFormat(format.picture));
+    if (current >= 0 && current < panels_.size())
+        SelectFormat(panels_[current]);
 }

@@ -3,11 +3,13 @@
 // It holds one format per icon size (TFormatPanel in the "Formats" list), shows the current
 // one enlarged as cells in the CellView and edits it with pencil, eraser, shapes and fill.
 // The formats are saved as an icon or a cursor file through the icon list; there is no
-// project file.
+// project file. Every change to the formats is one step on the window's undo stack, clean
+// when the file last opened or saved holds every format as it is.
 //
 //   window.AddFormat(32, 32);            // a blank, current 32 x 32 format
 //   window.SelectTool(EasyTool::Pencil); // then drag over the view
 
+#include "easy2d/format_history.h"
 #include "easy2d/format_panel.h"
 #include "easy2d/pixel_format.h"
 #include "easy2d/pixel_tools.h"
@@ -17,6 +19,7 @@
 #include <QList>
 #include <QPointer>
 
+class CappedUndoStack;
 class CellView;
 class ColorSwatch;
 class QCheckBox;
@@ -28,13 +31,14 @@ class QScrollArea;
 class QToolButton;
 class SpinEdit;
 
-class TfrmEasy2d : public ProjectWindow {
+class TfrmEasy2d : public ProjectWindow, private FormatHistoryTarget {
     Q_OBJECT
 public:
     explicit TfrmEasy2d(QWidget* parent = nullptr);
     ~TfrmEasy2d() override;
 
     ProjectKind kind() const override { return ProjectKind::Easy2D; }
+    QUndoStack* UndoStack() const override;
 
     // Formats.
     TFormatPanel* AddFormat(int width, int height, const QImage& picture = {});
@@ -46,6 +50,9 @@ public:
     QImage CurrentPicture() const;
     // The picture of a format changed from outside: its cells are built from it again.
     void PictureChanged(TFormatPanel* panel);
+    // A picture from another project drawn into the format at its top-left corner,
+    // unscaled and clipped, as one step.
+    void ReceivePicture(TFormatPanel* panel, const QImage& picture);
 
     // Files. The commands ask for the file through the dialog service; failures go to the
     // application's error box.
@@ -56,8 +63,13 @@ public:
     // Replaces every format with the images of an icon or cursor file. The file is read
     // whole first: when it cannot be read, the error is thrown and the formats stay.
     void LoadFile(const QString& fileName);
-    // Replaces every format with the list's images (those with a colour bitmap), in order.
+    // Replaces every format with the list's images (those with a colour bitmap), in order,
+    // as one step; the new formats are what the file holds, so they are the clean state.
     void SetFormats(const TIconCursorList& list);
+    // The same for a file opened as a new project: nothing before it to undo.
+    void OpenFormats(const TIconCursorList& list);
+    // The bytes "Save as multiformat icon..." would write.
+    QByteArray MultiFormatIconBytes() const;
     // "Custom...": the "Custom Resolution" dialog; OK adds a format of the entered size.
     void AddCustomFormat();
 
@@ -103,6 +115,25 @@ private:
     void UpdatePreviewPicture();
     void SaveFormats(const QList<TFormatPanel*>& formats, TIconCursorKind kind,
                      const QString& filter, const QString& extension);
+    static void FillList(TIconCursorList& list, const QList<TFormatPanel*>& formats,
+                         TIconCursorKind kind);
+
+    // Undo. Formats are added and removed here without steps; the public commands record.
+    TFormatPanel* InsertPanel(int position, int number, PIFormat format);
+    void RemovePanel(TFormatPanel* panel);
+    void ReplaceFormats(const TIconCursorList& list);
+    QList<FormatSnapshot> Snapshot() const;
+    int CurrentPosition() const;
+    // A step from the format's picture as it was to what it is now; none when equal.
+    void RecordPixels(TFormatPanel* panel, const QImage& before, const QString& text);
+    void Push(SizedUndoCommand* step);
+    // Ends a drag before another change: what it painted so far becomes its step.
+    void SettleDrag();
+    void BeforeStepRuns() override;
+    void PutPixels(int position, QPoint topLeft, const QImage& pixels) override;
+    void InsertFormat(int position, const FormatSnapshot& format) override;
+    void TakeFormat(int position, int current) override;
+    void PutFormats(const QList<FormatSnapshot>& formats, int current) override;
 
     void ViewPressed(QMouseEvent* event);
     void ViewMoved(QMouseEvent* event);
@@ -124,6 +155,13 @@ private:
     QPoint pressPoint_;
     QPoint startCell_;
     QImage ink_;
+    // The picture of the dragged format at the press, for the drag's step.
+    QPointer<TFormatPanel> dragPanel_;
+    QImage dragBefore_;
+    EasyTool dragTool_ = EasyTool::None;
+
+    CappedUndoStack* undo_ = nullptr;
+    bool runningStep_ = false;
 
     CellView* view_ = nullptr;
     QWidget* viewBack_ = nullptr;

@@ -19,6 +19,7 @@ public:
     TFormatPanel(TfrmEasy2d& window, PIFormat format, int number, QWidget* parent);
 
     TfrmEasy2d& Window() const { return window_; }
+    int Number() const { return number_; }
     PIFormat& Format() { return format_; }
     const PIFormat& Format() const { return format_; }
     int FormatWidth() const { return int(format_.width); }
@@ -45,6 +46,7 @@ private:
     void SetBackground(const QColor& color);
 
     TfrmEasy2d& window_;
+    int number_;
     PIFormat format_;
     QLabel* caption_;
     QPushButton* closeButton_;

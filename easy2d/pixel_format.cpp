@@ -1,5 +1,6 @@
 #include "easy2d/pixel_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,4 +130,24 @@ void SetPixel(PIFormat& format, int column, int row, QRgb color)
         return;
     format.picture.setPixel(column, row, color);
     format.cells[size_t(column) * format.height + size_t(row)].color = color;
+}
+
+QRect ChangedRect(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size() || before.format() != after.format())
+        return after.rect();
+    int left = after.width(), right = -1, top = after.height(), bottom = -1;
+    for (int y = 0; y < after.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }

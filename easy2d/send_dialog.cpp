@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -199,12 +198,7 @@ void TfrmSendDialog::SendToEasy2D()
     for (TFormatPanel* panel : easy->Panels()) {
         if (panel->FormatWidth() != width || panel->FormatHeight() != height)
             continue;
-        {
-            QPainter painter(&panel->Format().picture);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_ARGB32));
-        }
-        easy->PictureChanged(panel);
+        easy->ReceivePicture(panel, picture);
         host_.ActivateProject(easy);
         break;
     }

@@ -52,7 +52,7 @@ TfrmEasy2d* OpenIconFile(TForm1& mainWindow, const QString& fileName)
     QPointer<TfrmEasy2d> window = qobject_cast<TfrmEasy2d*>(mainWindow.NewEasy2DProject());
     if (!window)
         return nullptr;
-    window->SetFormats(list);
+    window->OpenFormats(list);
     const int page = mainWindow.Pager()->indexOf(window->parentWidget());
     if (page >= 0)
         mainWindow.SetPageTitle(page, QFileInfo(fileName).fileName());
