@@ -263,7 +263,9 @@ int RunBatchScript(const BatchScript& script, QTextStream& out, QTextStream& err
         }
     };
 
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // Twice the cores: a command waits for its file to reach the disk about as long as it
+    // computes, and another can use the core meanwhile.
+    const unsigned threads = std::clamp(2 * std::thread::hardware_concurrency(), 2u, 8u);
     std::vector<std::jthread> workers;
     for (unsigned t = 0; t < threads && t < count; ++t) {
         try {

@@ -3,8 +3,36 @@
 #include "platform/imaging/picture_writer.h"
 #include "platform/system/atomic_file.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+
+namespace {
+
+std::mutex pluginPathsMutex;
+std::optional<QStringList> heldBackPluginPaths;
+
+} // namespace
+
+void HoldBackImagePlugins()
+{
+    const std::lock_guard lock(pluginPathsMutex);
+    if (heldBackPluginPaths)
+        return;
+    heldBackPluginPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+}
+
+void AllowImagePlugins()
+{
+    const std::lock_guard lock(pluginPathsMutex);
+    if (!heldBackPluginPaths)
+        return;
+    QCoreApplication::setLibraryPaths(*heldBackPluginPaths);
+    heldBackPluginPaths.reset();
+}
 
 void CheckPictureFileName(const QString& path)
 {
@@ -19,7 +47,10 @@ void CheckPictureFileName(const QString& path)
 void WritePictureAtomically(const QImage& picture, const QString& path)
 {
     CheckPictureFileName(path);
-    const QByteArray bytes = EncodePicture(picture, PictureFormatOf(path));
+    const QByteArray format = PictureFormatOf(path);
+    if (format != "png" && format != "bmp")
+        AllowImagePlugins();
+    const QByteArray bytes = EncodePicture(picture, format);
     const auto failure = ReplaceFileAtomically(path, bytes);
     if (!failure)
         return;

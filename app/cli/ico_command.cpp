@@ -145,6 +145,8 @@ QImage readPicture(const QString& fileName)
     if (!format.isEmpty()) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
+    } else {
+        AllowImagePlugins();
     }
     reader.setAutoTransform(true);
     QImage picture = reader.read();
@@ -162,10 +164,12 @@ void fillImage(TIconCursorImage& image, const QImage& picture, int depth)
     mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     mask.fill(0);
     QImage color = picture;
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(color.scanLine(y));
         uchar* maskRow = mask.scanLine(y); // one bit a pixel, the leftmost in the high bit
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(row[x]) == 0) {
                 maskRow[x >> 3] |= uchar(0x80 >> (x & 7));
                 if (depth != 32)

@@ -39,7 +39,8 @@ void showOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& 
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(showOnlyQtErrors);
-    bool needsGui = true;
+    // Help, the version and a word that is no command need no GUI application either.
+    bool needsGui = false;
     for (const CliCommand& command : cliCommands()) {
         if (argc > 1 && std::strcmp(argv[1], command.name) == 0)
             needsGui = command.needsGuiApplication;
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("orlanda-cli");
     QCoreApplication::setApplicationVersion(ORLANDA_VERSION);
+    if (!needsGui)
+        HoldBackImagePlugins();
 
     QTextStream out(stdout);
     QTextStream err(stderr);
