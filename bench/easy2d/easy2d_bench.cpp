@@ -3,8 +3,11 @@
 //  - FilledRectangleRelease256: letting go of a filled rectangle over most of the format (the
 //    write-back into picture and cells, the cells' repaint and the preview), press and drag
 //    not timed.
+//  - PencilStrokes256: 200 pencil strokes of twenty moves each over the format, each one
+//    undo step; the counter UndoBytes is what the steps hold (the rectangles they touched).
 #include "easy2d/cell_view.h"
 #include "easy2d/easy2d_window.h"
+#include "projects/undo_history.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +74,35 @@ void FilledRectangleRelease256(benchmark::State& state)
     }
 }
 
+void PencilStrokes256(benchmark::State& state)
+{
+    Window w;
+    if (!w.sized())
+        state.SkipWithError("view not 665 x 468");
+    w.form.SelectTool(EasyTool::Pencil);
+    auto& stack = static_cast<CappedUndoStack&>(*w.form.UndoStack());
+    for (auto _ : state) {
+        state.PauseTiming();
+        stack.clear();
+        state.ResumeTiming();
+        for (int stroke = 0; stroke < 200; ++stroke) {
+            w.form.SetPenColor(QColor::fromHsv(stroke % 360, 200, 200));
+            const int row = stroke % 250;
+            Send(w.form.View(), QEvent::MouseButtonPress, w.at(stroke % 200, row), Qt::LeftButton,
+                 Qt::LeftButton);
+            for (int move = 1; move <= 20; ++move)
+                Send(w.form.View(), QEvent::MouseMove, w.at(stroke % 200 + move, row + move / 4),
+                     Qt::NoButton, Qt::LeftButton);
+            Send(w.form.View(), QEvent::MouseButtonRelease, w.at(stroke % 200 + 20, row + 5),
+                 Qt::LeftButton, Qt::NoButton);
+        }
+    }
+    state.counters["Steps"] = stack.count();
+    state.counters["UndoBytes"] = double(stack.heldBytes());
+}
+
 } // namespace
 
 BENCHMARK(SelectFormat256)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilledRectangleRelease256)->Unit(benchmark::kMillisecond);
+BENCHMARK(PencilStrokes256)->Unit(benchmark::kMillisecond);
