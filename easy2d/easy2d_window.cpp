@@ -665,6 +665,8 @@ void TfrmEasy2d::ViewPressed(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !current_)
         return;
+    // A drag whose release never came keeps what it painted as its own step.
+    SettleDrag();
     const QPoint point = event->position().toPoint();
     const int index = HitTest(current_->Format(), cellSize_, point);
     if (index < 0)

@@ -293,6 +293,21 @@ TEST_F(Easy2dUndo, ChangingTheFormatsDuringAStrokeMakesTheStrokeItsOwnStep)
     EXPECT_EQ(stack().text(0), QStringLiteral("Pencil"));
     EXPECT_EQ(stack().text(1), QStringLiteral("Add Format 16x16"));
     EXPECT_EQ(window->CurrentPicture().pixel(3, 3), 0xFFFFFFFFu);
+
+    // A press while a drag whose release was lost is still under way.
+    Mouse(QEvent::MouseButtonPress, {1, 1});
+    Mouse(QEvent::MouseMove, {2, 1});
+    Mouse(QEvent::MouseButtonPress, {5, 5});
+    Mouse(QEvent::MouseMove, {6, 5});
+    Mouse(QEvent::MouseButtonRelease, {6, 5});
+    ASSERT_EQ(stack().count(), 4);
+    const QByteArray drawn = bytes();
+    stack().undo();
+    stack().undo();
+    EXPECT_EQ(window->CurrentPicture().pixel(2, 1), 0xFFFFFFFFu);
+    stack().redo();
+    stack().redo();
+    EXPECT_EQ(bytes(), drawn);
 }
 
 TEST(Easy2dStudioUndo, TheUnsavedMarkFollowsSavesOpensAndUndo)
