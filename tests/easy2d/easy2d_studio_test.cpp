@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 namespace {
 
@@ -157,6 +158,13 @@ TEST_F(Easy2dStudio, SendingA2DProjectFillsAnEasy2DFormatFromItsTopLeftCorner)
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
     send->click();
     EXPECT_EQ(easy->Panels()[0]->Format().picture.pixel(15, 15), 0xFF00FF00u);
+    // Each picture received is one step; undo shows the format it went to.
+    EXPECT_EQ(easy->UndoStack()->undoText(), QStringLiteral("Receive Picture"));
+    easy->UndoStack()->undo();
+    EXPECT_EQ(easy->Panels()[0]->Format().picture.pixel(15, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(easy->CurrentPanel(), easy->Panels()[0]);
+    easy->UndoStack()->undo();
+    EXPECT_EQ(easy->Panels()[1]->Format().picture.pixel(0, 0), 0xFFFFFFFFu);
 }
 
 // A 2D project that keeps what it is sent.
