@@ -4,6 +4,7 @@
 #include "export/icon_exception.h"
 #include "export/icon_image.h"
 #include "export/icon_messages.h"
+#include "export/icon_png.h"
 #include "export/icon_stream_bytes.h"
 
 #include <QBuffer>
@@ -135,15 +136,21 @@ void TIconCursorImage::ReadPng(const QByteArray& block, TIconDirEntry entry)
     if (width < 2 || height < 2 || width > IconMaxPngSide || height > IconMaxPngSide)
         throw EIconException(IconMessages::InvalidSize(int(std::min<std::uint32_t>(width, INT_MAX)),
                                                        int(std::min<std::uint32_t>(height, INT_MAX))));
-    QBuffer buffer;
-    buffer.setData(block);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
     QImage picture;
-    if (!reader.read(&picture) || picture.size() != QSize(int(width), int(height)))
+    if (std::optional<QImage> plain = DecodePlainPng(block)) {
+        picture = std::move(*plain);
+    } else {
+        QBuffer buffer;
+        buffer.setData(block);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.read(&picture))
+            throwCorrupt();
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+    }
+    if (picture.size() != QSize(int(width), int(height)))
         throwCorrupt();
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
 
     m_pixelKind = ipk32Bit;
     m_colorBitmap = picture;

@@ -4,6 +4,8 @@
 
 #include <libdeflate.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -74,4 +76,166 @@ QByteArray EncodeIconPng(const QImage& picture)
     appendChunk(png, "IDAT", deflated.constData(), qsizetype(packed));
     appendChunk(png, "IEND", nullptr, 0);
     return png;
+}
+
+namespace {
+
+quint32 bigEndian(const uchar* at)
+{
+    return qFromBigEndian<quint32>(at);
+}
+
+uchar paeth(int left, int above, int upperLeft)
+{
+    const int p = left + above - upperLeft;
+    const int pa = std::abs(p - left), pb = std::abs(p - above), pc = std::abs(p - upperLeft);
+    if (pa <= pb && pa <= pc)
+        return uchar(left);
+    return uchar(pb <= pc ? above : upperLeft);
+}
+
+// Undoes the row filters in place; false for a filter type PNG does not have.
+bool unfilter(uchar* data, int height, qsizetype rowBytes, int bpp)
+{
+    const qsizetype stride = rowBytes + 1;
+    const uchar* previous = nullptr;
+    for (int y = 0; y < height; ++y) {
+        uchar* row = data + y * stride + 1;
+        const int filter = row[-1];
+        switch (filter) {
+        case 0:
+            break;
+        case 1:
+            for (qsizetype i = bpp; i < rowBytes; ++i)
+                row[i] = uchar(row[i] + row[i - bpp]);
+            break;
+        case 2:
+            if (previous) {
+                for (qsizetype i = 0; i < rowBytes; ++i)
+                    row[i] = uchar(row[i] + previous[i]);
+            }
+            break;
+        case 3:
+            for (qsizetype i = 0; i < rowBytes; ++i) {
+                const int left = i >= bpp ? row[i - bpp] : 0;
+                const int above = previous ? previous[i] : 0;
+                row[i] = uchar(row[i] + ((left + above) >> 1));
+            }
+            break;
+        case 4:
+            for (qsizetype i = 0; i < rowBytes; ++i) {
+                const int left = i >= bpp ? row[i - bpp] : 0;
+                const int above = previous ? previous[i] : 0;
+                const int upperLeft = previous && i >= bpp ? previous[i - bpp] : 0;
+                row[i] = uchar(row[i] + paeth(left, above, upperLeft));
+            }
+            break;
+        default:
+            return false;
+        }
+        previous = row;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QImage> DecodePlainPng(const QByteArray& file)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(file.constData());
+    const qsizetype size = file.size();
+    if (size < 8 + 25 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return std::nullopt;
+    int width = 0, height = 0, bpp = 0;
+    QByteArray joined;            // the IDAT data when it comes in several chunks
+    const uchar* idat = nullptr;  // else the one chunk's data
+    qsizetype idatSize = 0;
+    bool idatDone = false, ended = false;
+    qsizetype at = 8;
+    while (at < size && !ended) {
+        if (size - at < 12)
+            return std::nullopt;
+        const quint32 length = bigEndian(bytes + at);
+        if (length > quint32(size - at - 12))
+            return std::nullopt;
+        const uchar* type = bytes + at + 4;
+        const uchar* data = type + 4;
+        if (libdeflate_crc32(0, type, size_t(length) + 4) != bigEndian(data + length))
+            return std::nullopt;
+        if (at == 8) {
+            // 8-bit RGB or RGBA, the one compression and filter method, not interlaced.
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || data[8] != 8 ||
+                (data[9] != 2 && data[9] != 6) || data[10] != 0 || data[11] != 0 || data[12] != 0)
+                return std::nullopt;
+            const quint32 w = bigEndian(data), h = bigEndian(data + 4);
+            // Large pictures go to Qt, whose own limits then apply.
+            if (w < 1 || h < 1 || w > 16384 || h > 16384 || quint64(w) * h > (quint64(1) << 24))
+                return std::nullopt;
+            width = int(w);
+            height = int(h);
+            bpp = data[9] == 6 ? 4 : 3;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (idatDone)
+                return std::nullopt;
+            if (!idat && joined.isEmpty()) {
+                idat = data;
+                idatSize = length;
+            } else {
+                if (idat) {
+                    joined = QByteArray(reinterpret_cast<const char*>(idat), idatSize);
+                    idat = nullptr;
+                }
+                joined.append(reinterpret_cast<const char*>(data), length);
+            }
+        } else {
+            if (idat || !joined.isEmpty())
+                idatDone = true;
+            // Every other chunk, even a note, is Qt's: it keeps text, resolution, offset and
+            // colour space with the picture and writes them out again.
+            if (std::memcmp(type, "IEND", 4) != 0)
+                return std::nullopt;
+            ended = true;
+        }
+        at += qsizetype(length) + 12;
+    }
+    // Bytes after the end are left to Qt as well.
+    if (!ended || !idatDone || at != size)
+        return std::nullopt;
+    if (!joined.isEmpty()) {
+        idat = reinterpret_cast<const uchar*>(joined.constData());
+        idatSize = joined.size();
+    }
+
+    const qsizetype rowBytes = qsizetype(width) * bpp;
+    const qsizetype expected = (rowBytes + 1) * height;
+    QByteArray raw(expected, Qt::Uninitialized);
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
+        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor)
+        return std::nullopt;
+    size_t consumed = 0, produced = 0;
+    // The stream must fill the rows exactly and end with the IDAT data.
+    if (libdeflate_zlib_decompress_ex(decompressor.get(), idat, size_t(idatSize), raw.data(),
+                                      size_t(expected), &consumed, &produced) != LIBDEFLATE_SUCCESS ||
+        consumed != size_t(idatSize) || produced != size_t(expected))
+        return std::nullopt;
+    auto* rows = reinterpret_cast<uchar*>(raw.data());
+    if (!unfilter(rows, height, rowBytes, bpp))
+        return std::nullopt;
+
+    QImage picture(width, height, QImage::Format_ARGB32);
+    if (picture.isNull())
+        return std::nullopt;
+    for (int y = 0; y < height; ++y) {
+        const uchar* in = rows + y * (rowBytes + 1) + 1;
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        if (bpp == 4) {
+            for (int x = 0; x < width; ++x, in += 4)
+                out[x] = qRgba(in[0], in[1], in[2], in[3]);
+        } else {
+            for (int x = 0; x < width; ++x, in += 3)
+                out[x] = qRgb(in[0], in[1], in[2]);
+        }
+    }
+    return picture;
 }

@@ -5,6 +5,7 @@
 #include "export/icon_exception.h"
 #include "export/icon_list.h"
 #include "export/icon_messages.h"
+#include "export/icon_png.h"
 #include "platform/system/regular_file.h"
 #include "resources/palette_tables.h"
 
@@ -137,6 +138,8 @@ QImage readPicture(const QString& fileName)
     if (file.failure)
         throw EIconFileError(
             QStringLiteral("Cannot read picture \"%1\". %2").arg(fileName, file.failure->reason));
+    if (std::optional<QImage> plain = DecodePlainPng(file.bytes))
+        return *plain;
     QBuffer buffer;
     buffer.setData(file.bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -167,13 +170,14 @@ void fillImage(TIconCursorImage& image, const QImage& picture, int depth)
     const int width = picture.width();
     const int height = picture.height();
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(color.scanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         uchar* maskRow = mask.scanLine(y); // one bit a pixel, the leftmost in the high bit
         for (int x = 0; x < width; ++x) {
             if (qAlpha(row[x]) == 0) {
                 maskRow[x >> 3] |= uchar(0x80 >> (x & 7));
+                // Only then is the picture copied.
                 if (depth != 32)
-                    row[x] = qRgba(0, 0, 0, 0);
+                    reinterpret_cast<QRgb*>(color.scanLine(y))[x] = qRgba(0, 0, 0, 0);
             }
         }
     }

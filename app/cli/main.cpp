@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -64,11 +65,13 @@ int main(int argc, char** argv)
     // Rendering text needs a GUI application object; no display is ever needed.
     if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The commands that only read and write files run without an application object, which
+    // would cost them a fifth of their time; they take the user's locale as it would.
     std::unique_ptr<QCoreApplication> app;
     if (needsGui)
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName("orlanda-cli");
     QCoreApplication::setApplicationVersion(ORLANDA_VERSION);
     if (!needsGui)
