@@ -32,9 +32,23 @@ constexpr const char* kPictureSuffixes[4] = {"c.bmp", "d.bmp", "e.bmp", "f.bmp"}
 
 const ProjectLimits& kLimits = kProjectLimits;
 
+// Layer pictures are written with their alpha, alpha maps without.
+enum class PictureEncoding { Bits32 = 0, Opaque = 1 };
+
+PictureEncoding encodingOf(int slot)
+{
+    return slot == 3 ? PictureEncoding::Opaque : PictureEncoding::Bits32;
+}
+
 BmpLimits pictureLimits()
 {
     return {kLimits.maxSide, kLimits.maxPixels};
+}
+
+QByteArray encodePicture(const QImage& picture, PictureEncoding encoding)
+{
+    return encoding == PictureEncoding::Opaque ? encodeBmpOpaque(picture, pictureLimits())
+                                               : encodeBmp32(picture, pictureLimits());
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
@@ -207,18 +221,22 @@ void checkLimits(const ImageViewModel& view, const std::vector<TLayerX*>& layers
                                     .arg(kLimits.maxLayerPixels));
 }
 
-void checkBytes(const std::vector<ZipEntry>& entries)
+void checkBytes(const std::vector<ZipEntry>& entries, const std::vector<ZipPackedEntry>& packed)
 {
     qint64 total = 0;
-    for (const ZipEntry& entry : entries) {
-        if (entry.data.size() > kLimits.maxEntryBytes)
+    auto count = [&](const QString& name, qint64 size) {
+        if (size > kLimits.maxEntryBytes)
             throw ProjectLimitError(QStringLiteral("The entry \"%1\" would be %2 bytes long; a "
                                                    "project file can hold at most %3.")
-                                        .arg(entry.name)
-                                        .arg(entry.data.size())
+                                        .arg(name)
+                                        .arg(size)
                                         .arg(kLimits.maxEntryBytes));
-        total += entry.data.size();
-    }
+        total += size;
+    };
+    for (const ZipEntry& entry : entries)
+        count(entry.name, entry.data.size());
+    for (const ZipPackedEntry& entry : packed)
+        count(entry.name, entry.packed.size);
     if (total > kLimits.maxBytes)
         throw ProjectLimitError(QStringLiteral("The project would unpack to %1 bytes; a project "
                                                "file can hold at most %2.")
@@ -228,7 +246,8 @@ void checkBytes(const std::vector<ZipEntry>& entries)
 
 } // namespace
 
-QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modified)
+QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modified,
+                                 const KeptPictureEntries* kept)
 {
     const ImageViewModel& view = project.Content();
     const std::vector<TLayerX*> layers = LayersOf(view);
@@ -240,21 +259,28 @@ QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modi
     names = ProjectLayerNames(names);
 
     std::vector<ZipEntry> entries;
+    std::vector<ZipPackedEntry> packed;
     entries.reserve(layers.size() * 4 + 2);
-    entries.push_back({kCanvasEntry, encodeBmp32(view.Bitmap(), pictureLimits()), modified});
+    auto add = [&](const QString& name, const QImage& picture, PictureEncoding encoding) {
+        if (kept && !picture.isNull()) {
+            const auto found = kept->byPicture.constFind({picture.cacheKey(), int(encoding)});
+            if (found != kept->byPicture.constEnd()) {
+                packed.push_back({name, *found, modified});
+                return;
+            }
+        }
+        entries.push_back({name, encodePicture(picture, encoding), modified});
+    };
+    add(kCanvasEntry, view.Bitmap(), PictureEncoding::Bits32);
     TCorvaneOpenSaver description;
     for (size_t i = 0; i < layers.size(); ++i) {
         const TLayerX& layer = *layers[i];
         const QString& name = names[qsizetype(i)];
         writeLayerDescription(description, DescribeLayer(layer, name));
-        entries.push_back({name + QLatin1String(kPictureSuffixes[0]),
-                           encodeBmp32(layer.fillPicture, pictureLimits()), modified});
-        entries.push_back({name + QLatin1String(kPictureSuffixes[1]),
-                           encodeBmp32(layer.sourcePicture, pictureLimits()), modified});
-        entries.push_back({name + QLatin1String(kPictureSuffixes[2]),
-                           encodeBmp32(layer.Bitmap().image, pictureLimits()), modified});
-        entries.push_back({name + QLatin1String(kPictureSuffixes[3]),
-                           encodeBmpOpaque(layer.alphaMapPicture, pictureLimits()), modified});
+        const QImage* pictures[4] = {&layer.fillPicture, &layer.sourcePicture,
+                                     &layer.Bitmap().image, &layer.alphaMapPicture};
+        for (int p = 0; p < 4; ++p)
+            add(name + QLatin1String(kPictureSuffixes[p]), *pictures[p], encodingOf(p));
     }
     QByteArray text = description.SaveToBytes();
     // Never write a project that reading refuses.
@@ -264,8 +290,8 @@ QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modi
                                    .arg(text.size())
                                    .arg(kMaxDescriptionBytes));
     entries.push_back({kDescriptionEntry, std::move(text), modified});
-    checkBytes(entries);
-    QByteArray archive = writeZipArchive(std::move(entries));
+    checkBytes(entries, packed);
+    QByteArray archive = writeZipArchive(std::move(entries), std::move(packed));
     if (archive.size() > kLimits.maxBytes)
         throw ProjectLimitError(QStringLiteral("The project file would be %1 bytes long; a "
                                                "project file can hold at most %2.")
@@ -274,12 +300,13 @@ QByteArray Build2DProjectArchive(const Project2D& project, const QDateTime& modi
     return archive;
 }
 
-QString Save2DProject(const Project2D& project, const QString& fileName)
+QString Save2DProject(const Project2D& project, const QString& fileName,
+                      const KeptPictureEntries* kept)
 {
     const QString path = ProjectFileWithExtension(fileName);
     QByteArray archive;
     try {
-        archive = Build2DProjectArchive(project, QDateTime::currentDateTime());
+        archive = Build2DProjectArchive(project, QDateTime::currentDateTime(), kept);
     } catch (const OrlandaError& error) {
         throw ProjectFileError(
             QStringLiteral("Cannot write file \"%1\": %2").arg(path, error.message()));
@@ -288,7 +315,8 @@ QString Save2DProject(const Project2D& project, const QString& fileName)
     return path;
 }
 
-QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, ProjectParts parts)
+QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, ProjectParts parts,
+                                 KeptPictureEntries* kept)
 {
     ImageViewModel& view = project.Content();
     ProjectEntries entries(bytes);
@@ -306,8 +334,7 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
     for (int n = 0; n < 2; ++n) {
         if (found[n])
             continue;
-        QString message =
-            QStringLiteral("The project holds no readable \"%1\".").arg(names[n]);
+        QString message = QStringLiteral("The project holds no readable \"%1\".").arg(names[n]);
         for (const QString& warning : entries.warnings()) {
             if (warning.contains(QLatin1Char('"') + names[n] + QLatin1Char('"')))
                 message += QLatin1Char(' ') + warning;
@@ -315,6 +342,10 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
         throw ProjectFileError(message);
     }
     view.SetBitmap(decodeBmp(inflated.value(*found[0]), pictureLimits()));
+    if (kept && parts == ProjectParts::Everything &&
+        encodePicture(view.Bitmap(), PictureEncoding::Bits32) == inflated.value(*found[0]))
+        kept->byPicture.insert({view.Bitmap().cacheKey(), int(PictureEncoding::Bits32)},
+                               entries.reader().packed(*found[0]));
 
     TCorvaneOpenSaver description;
     description.LoadFromBytes(inflated.value(*found[1]));
@@ -353,11 +384,13 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
     // Every other entry is inflated, so that damage anywhere is reported; the pictures
     // that layers use are decoded on the spot and their compressed form let go, several
     // at a time. Pixels beyond the budget are not decoded at all.
+    // Per entry, a bit for each encoding a layer reads it as.
     std::vector<char> wanted(entries.reader().count(), 0);
     for (const TLayerX* layer : layers) {
-        for (const char* suffix : kPictureSuffixes) {
-            for (size_t i : entries.candidates(layer->layername + QLatin1String(suffix)))
-                wanted[i] = 1;
+        for (int p = 0; p < 4; ++p) {
+            for (size_t i :
+                 entries.candidates(layer->layername + QLatin1String(kPictureSuffixes[p])))
+                wanted[i] |= char(1 << int(encodingOf(p)));
         }
     }
     const QList<size_t> readFirst = entries.candidates(names[0]) + entries.candidates(names[1]);
@@ -367,6 +400,8 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
             rest.push_back(i);
     }
     std::vector<ReadPicture> pictures(entries.reader().count());
+    // Per entry, a bit for each encoding that gives its bytes back from its picture.
+    std::vector<char> reencodes(entries.reader().count(), 0);
     std::atomic<qint64> decodedPixels{0};
     ParallelFor(rest.size(), [&](size_t k) {
         const size_t i = rest[k];
@@ -375,6 +410,13 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
             return;
         pictures[i] = decodePicture(*entry);
         decodedPixels += qint64(pictures[i].image.width()) * pictures[i].image.height();
+        if (!kept || pictures[i].image.isNull())
+            return;
+        for (PictureEncoding encoding : {PictureEncoding::Bits32, PictureEncoding::Opaque}) {
+            const char bit = char(1 << int(encoding));
+            if ((wanted[i] & bit) && encodePicture(pictures[i].image, encoding) == entry->data)
+                reencodes[i] |= bit;
+        }
     });
 
     QStringList warnings = entries.warnings() + canvasWarnings;
@@ -400,6 +442,10 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
             if (!read.warning.isEmpty())
                 warnings.append(read.warning);
             *targets[p] = read.image;
+            const PictureEncoding encoding = encodingOf(p);
+            if (reencodes[*i] & (1 << int(encoding)))
+                kept->byPicture.insert({read.image.cacheKey(), int(encoding)},
+                                       entries.reader().packed(*i));
         }
         layer->Changed();
     }
@@ -409,7 +455,8 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
     return warnings;
 }
 
-QStringList Load2DProject(Project2D& project, const QString& fileName, ProjectParts parts)
+QStringList Load2DProject(Project2D& project, const QString& fileName, ProjectParts parts,
+                          KeptPictureEntries* kept)
 {
     const FileReadResult read = ReadRegularFile(fileName, kLimits.maxBytes);
     if (read.failure && read.failure->kind == FileReadFailure::Kind::TooLarge)
@@ -423,7 +470,7 @@ QStringList Load2DProject(Project2D& project, const QString& fileName, ProjectPa
     }
     const QByteArray& bytes = read.bytes;
     try {
-        return Read2DProjectArchive(project, bytes, parts);
+        return Read2DProjectArchive(project, bytes, parts, kept);
     } catch (const std::runtime_error& error) {
         throw ProjectFileError(QStringLiteral("The project \"%1\" cannot be read: %2")
                                    .arg(fileName, QString::fromUtf8(error.what())));

@@ -20,12 +20,33 @@ struct ZipEntry {
     QDateTime modified; // stored in the two-second local time of the format
 };
 
+// An entry's compressed form as an archive holds it, so that the same content can be
+// written again without compressing it anew. Shares the archive's bytes, never copies them.
+struct ZipPackedData {
+    QByteArray archive; // the whole archive the entry was read from
+    qint64 offset = 0;  // of the compressed data in it
+    qint64 length = 0;  // of the compressed data
+    bool deflated = false;
+    std::uint32_t crc = 0;
+    std::int64_t size = 0; // once inflated
+};
+
+// An entry written from its compressed form as read elsewhere.
+struct ZipPackedEntry {
+    QString name;
+    ZipPackedData packed;
+    QDateTime modified;
+};
+
 // Writes entries in ascending byte order of their names, each raw-deflated at level 6
 // or stored when deflate is not smaller, with CRC-32, modification time,
 // version needed 20, no extra fields or comments and external attribute 0x20. Names
 // that are plain ASCII carry no flags; others are UTF-8 and carry the UTF-8 flag.
+// Entries of the same content are compressed once. Packed entries are written as they
+// were read (their data passes unchanged, whatever the level it was compressed at), among
+// the others in the same order of names.
 // Throws ZipError on duplicate names or an entry too large for the format.
-QByteArray writeZipArchive(std::vector<ZipEntry> entries);
+QByteArray writeZipArchive(std::vector<ZipEntry> entries, std::vector<ZipPackedEntry> packed = {});
 
 struct ZipReadLimits {
     int maxEntries = 10000;
@@ -64,6 +85,9 @@ public:
 
     // Inflates and checks entry i; a damaged one gives nothing and its warning line.
     std::optional<ZipEntry> read(size_t i, QString& warning) const;
+    // Entry i as it is compressed, for writing it again unchanged; only worth trusting
+    // for an entry that read() gave whole.
+    ZipPackedData packed(size_t i) const;
 
 private:
     struct Item;

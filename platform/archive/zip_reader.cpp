@@ -310,6 +310,15 @@ std::optional<ZipEntry> ZipArchiveReader::read(size_t i, QString& warning) const
     return entry;
 }
 
+ZipPackedData ZipArchiveReader::packed(size_t i) const
+{
+    const Item& item = items_.at(i);
+    // A stored entry may declare more compressed bytes than its data; only the data counts.
+    return {
+        archive_,      item.dataStart, item.deflated ? item.compressedSize : item.uncompressedSize,
+        item.deflated, item.crc,       item.uncompressedSize};
+}
+
 ZipReadResult readZipArchive(const QByteArray& archive, const ZipReadLimits& limits)
 {
     const ZipArchiveReader reader(archive, limits);

@@ -8,6 +8,9 @@
 #include <libdeflate.h>
 #include <minizip/zip.h>
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
 #include <limits>
 
@@ -83,82 +86,149 @@ private:
     zipFile handle_ = nullptr;
 };
 
+// What one entry writes: its payload (deflated or stored) and what the headers say of it.
 struct PackedEntry {
-    QByteArray deflated; // empty when the entry is stored
+    QByteArray deflated; // when compressed here; empty when stored or packed elsewhere
+    const char* payload = nullptr;
+    qint64 length = 0;
+    bool isDeflated = false;
     uLong crc = 0;
+    qint64 size = 0;
 };
 
-PackedEntry pack(const ZipEntry& entry)
-{
-    PackedEntry packed;
-    packed.deflated = deflateIfSmaller(entry.data);
-    packed.crc = libdeflate_crc32(0, entry.data.constData(), static_cast<size_t>(entry.data.size()));
-    return packed;
-}
+// One entry to write, in memory or already packed.
+struct Source {
+    QByteArray name; // as the headers hold it
+    const QString* text = nullptr;
+    const QDateTime* modified = nullptr;
+    const QByteArray* data = nullptr;      // null for a packed entry
+    const ZipPackedData* packed = nullptr; // null for an entry in memory
+};
 
 // Compression is nearly all the time a save takes, and entries compress independently.
-std::vector<PackedEntry> packAll(const std::vector<const ZipEntry*>& entries)
+// Equal contents (a layer's picture that is also its source) are compressed once: the CRC
+// finds the candidates, a comparison confirms them.
+std::vector<PackedEntry> packAll(const std::vector<Source>& sources)
 {
-    std::vector<PackedEntry> packed(entries.size());
-    ParallelFor(entries.size(), [&](size_t i) { packed[i] = pack(*entries[i]); });
+    const size_t count = sources.size();
+    std::vector<PackedEntry> packed(count);
+    ParallelFor(count, [&](size_t i) {
+        PackedEntry& entry = packed[i];
+        if (const ZipPackedData* from = sources[i].packed) {
+            entry.payload = from->archive.constData() + from->offset;
+            entry.length = from->length;
+            entry.isDeflated = from->deflated;
+            entry.crc = from->crc;
+            entry.size = from->size;
+            return;
+        }
+        const QByteArray& data = *sources[i].data;
+        entry.crc = libdeflate_crc32(0, data.constData(), static_cast<size_t>(data.size()));
+        entry.size = data.size();
+    });
+
+    std::vector<size_t> copyOf(count);
+    QHash<QPair<uLong, qint64>, QList<size_t>> byContent;
+    std::vector<size_t> toCompress;
+    for (size_t i = 0; i < count; ++i) {
+        copyOf[i] = i;
+        if (sources[i].packed || packed[i].size == 0)
+            continue;
+        QList<size_t>& same = byContent[{packed[i].crc, packed[i].size}];
+        for (size_t j : same) {
+            if (*sources[j].data == *sources[i].data) {
+                copyOf[i] = j;
+                break;
+            }
+        }
+        if (copyOf[i] == i) {
+            same.append(i);
+            toCompress.push_back(i);
+        }
+    }
+    ParallelFor(toCompress.size(), [&](size_t k) {
+        const size_t i = toCompress[k];
+        packed[i].deflated = deflateIfSmaller(*sources[i].data);
+    });
+    for (size_t i = 0; i < count; ++i) {
+        if (sources[i].packed)
+            continue;
+        PackedEntry& entry = packed[i];
+        const PackedEntry& leader = packed[copyOf[i]];
+        entry.isDeflated = !leader.deflated.isEmpty();
+        const QByteArray& payload = entry.isDeflated ? leader.deflated : *sources[i].data;
+        entry.payload = payload.constData();
+        entry.length = payload.size();
+    }
     return packed;
 }
 
-void addEntry(zipFile zip, const ZipEntry& entry, const QByteArray& name, const PackedEntry& packed)
+void addEntry(zipFile zip, const Source& source, const PackedEntry& packed)
 {
-    const bool stored = packed.deflated.isEmpty();
-    const QByteArray& payload = stored ? entry.data : packed.deflated;
-
     zip_fileinfo info{};
-    info.dosDate = dosDateTime(entry.modified);
+    info.dosDate = dosDateTime(*source.modified);
     info.external_fa = kArchiveAttribute;
-    const uLong flags = isPlainAscii(name) ? 0 : kUtf8NameFlag;
+    const uLong flags = isPlainAscii(source.name) ? 0 : kUtf8NameFlag;
     // Raw mode writes our own deflate stream (or the stored bytes) as they are, so the
     // stored-or-deflated choice and every header field stay ours.
-    if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, kVersion20, flags, 0) != ZIP_OK)
-        throw ZipError(
-            QStringLiteral("The entry \"%1\" could not be added to the archive.").arg(entry.name));
-    if (!payload.isEmpty() && zipWriteInFileInZip(zip, payload.constData(),
-                                                  static_cast<unsigned>(payload.size())) != ZIP_OK)
-        throw ZipError(QStringLiteral("The entry \"%1\" could not be written.").arg(entry.name));
-    if (zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(entry.data.size()), packed.crc) != ZIP_OK)
-        throw ZipError(QStringLiteral("The entry \"%1\" could not be finished.").arg(entry.name));
+    if (zipOpenNewFileInZip4_64(zip, source.name.constData(), &info, nullptr, 0, nullptr, 0,
+                                nullptr, packed.isDeflated ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION,
+                                1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kVersion20, flags,
+                                0) != ZIP_OK)
+        throw ZipError(QStringLiteral("The entry \"%1\" could not be added to the archive.")
+                           .arg(*source.text));
+    if (packed.length > 0 &&
+        zipWriteInFileInZip(zip, packed.payload, static_cast<unsigned>(packed.length)) != ZIP_OK)
+        throw ZipError(QStringLiteral("The entry \"%1\" could not be written.").arg(*source.text));
+    if (zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(packed.size), packed.crc) != ZIP_OK)
+        throw ZipError(QStringLiteral("The entry \"%1\" could not be finished.").arg(*source.text));
 }
 
 } // namespace
 
-QByteArray writeZipArchive(std::vector<ZipEntry> entries)
+QByteArray writeZipArchive(std::vector<ZipEntry> entries, std::vector<ZipPackedEntry> packed)
 {
-    std::vector<std::pair<QByteArray, const ZipEntry*>> ordered;
-    ordered.reserve(entries.size());
+    std::vector<Source> ordered;
+    ordered.reserve(entries.size() + packed.size());
     for (const ZipEntry& entry : entries)
-        ordered.emplace_back(encodeLegacyText(entry.name), &entry);
+        ordered.push_back(
+            {encodeLegacyText(entry.name), &entry.name, &entry.modified, &entry.data});
+    for (const ZipPackedEntry& entry : packed)
+        ordered.push_back(
+            {encodeLegacyText(entry.name), &entry.name, &entry.modified, nullptr, &entry.packed});
     std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const Source& a, const Source& b) { return a.name < b.name; });
     for (size_t i = 0; i < ordered.size(); ++i) {
-        if (ordered[i].first.isEmpty() || ordered[i].first.size() > 0xFFFF)
+        const Source& source = ordered[i];
+        if (source.name.isEmpty() || source.name.size() > 0xFFFF)
             throw ZipError(QStringLiteral("An archive entry needs a name of 1 to 65535 bytes."));
-        if (i > 0 && ordered[i].first == ordered[i - 1].first)
-            throw ZipError(QStringLiteral("The archive would hold \"%1\" twice.")
-                               .arg(ordered[i].second->name));
-        if (ordered[i].second->data.size() > kMaxEntryBytes)
-            throw ZipError(QStringLiteral("The entry \"%1\" is too large for the archive.")
-                               .arg(ordered[i].second->name));
+        if (i > 0 && source.name == ordered[i - 1].name)
+            throw ZipError(
+                QStringLiteral("The archive would hold \"%1\" twice.").arg(*source.text));
+        const qint64 size = source.data ? source.data->size() : source.packed->size;
+        const qint64 length = source.data ? size : source.packed->length;
+        const qint64 available =
+            source.packed ? source.packed->archive.size() - source.packed->offset : length;
+        if (source.packed && (source.packed->offset < 0 || length < 0 || length > available))
+            throw ZipError(
+                QStringLiteral("The entry \"%1\" lies outside its archive.").arg(*source.text));
+        if (size > kMaxEntryBytes || length > kMaxEntryBytes || size < 0)
+            throw ZipError(
+                QStringLiteral("The entry \"%1\" is too large for the archive.").arg(*source.text));
     }
-    std::vector<const ZipEntry*> sources;
-    sources.reserve(ordered.size());
-    for (const auto& item : ordered)
-        sources.push_back(item.second);
-    const std::vector<PackedEntry> packed = packAll(sources);
+    const std::vector<PackedEntry> payloads = packAll(ordered);
 
+    // Headers and directory take a few dozen bytes an entry besides the name.
+    qint64 expected = 22;
+    for (size_t i = 0; i < ordered.size(); ++i)
+        expected += payloads[i].length + 2 * ordered[i].name.size() + 128;
     QByteArray archive;
+    archive.reserve(expected);
     ZipMemoryStream stream;
     stream.buffer = &archive;
     ZipHandle zip(&stream);
     for (size_t i = 0; i < ordered.size(); ++i)
-        addEntry(zip.get(), *ordered[i].second, ordered[i].first, packed[i]);
+        addEntry(zip.get(), ordered[i], payloads[i]);
     zip.close();
     if (stream.failed)
         throw ZipError(QStringLiteral("The archive could not be written."));

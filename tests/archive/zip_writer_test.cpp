@@ -142,3 +142,56 @@ TEST(ZipWriter, EmptyArchiveIsReadable)
     EXPECT_TRUE(back.entries.empty());
     EXPECT_TRUE(back.warnings.isEmpty());
 }
+
+// Entries taken over from another archive keep their compressed bytes; entries of equal
+// content are compressed once; the result reads back whole either way.
+TEST(ZipWriter, WritesPackedEntriesAsReadAndEqualContentsOnce)
+{
+    const QByteArray text = QByteArray("layername=Picture Layer\r\n").repeated(200);
+    const QByteArray random = noise(700);
+    const QByteArray first = writeZipArchive({{"t", text, kWhen}, {"r", random, kWhen}});
+    const ZipArchiveReader source(first);
+    ASSERT_EQ(source.count(), 2u);
+
+    std::vector<ZipPackedEntry> packed;
+    for (size_t i = 0; i < source.count(); ++i)
+        packed.push_back({"kept " + source.name(i), source.packed(i), kWhen.addSecs(60)});
+    const QByteArray second = writeZipArchive(
+        {{"same 1", text, kWhen}, {"same 2", text, kWhen}, {"other", random, kWhen}}, packed);
+
+    const ZipReadResult back = readZipArchive(second);
+    EXPECT_TRUE(back.warnings.isEmpty()) << back.warnings.join('\n').toStdString();
+    const std::pair<const char*, QByteArray> expected[] = {{"kept t", text},
+                                                           {"kept r", random},
+                                                           {"same 1", text},
+                                                           {"same 2", text},
+                                                           {"other", random}};
+    ASSERT_EQ(back.entries.size(), std::size(expected));
+    for (const auto& [name, data] : expected) {
+        SCOPED_TRACE(name);
+        const ZipEntry* read = back.find(name);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->data, data);
+    }
+    EXPECT_EQ(back.find("kept t")->modified, kWhen.addSecs(60));
+
+    // Names sort as: kept r, kept t, other, same 1, same 2.
+    const ZipArchiveReader again(second);
+    auto payload = [](const ZipPackedData& p) { return p.archive.mid(p.offset, p.length); };
+    EXPECT_EQ(payload(again.packed(1)), payload(source.packed(1))) << "taken over as read";
+    EXPECT_TRUE(again.packed(1).deflated);
+    EXPECT_FALSE(again.packed(0).deflated) << "stored stays stored";
+    EXPECT_EQ(payload(again.packed(3)), payload(again.packed(4)));
+    EXPECT_EQ(again.packed(3).crc, again.packed(1).crc);
+}
+
+TEST(ZipWriter, RefusesPackedDataOutsideItsArchive)
+{
+    const QByteArray first = writeZipArchive({{"t", QByteArray(100, 't'), kWhen}});
+    ZipPackedData beyond = ZipArchiveReader(first).packed(0);
+    beyond.length = first.size();
+    EXPECT_THROW(writeZipArchive({}, {{"t", beyond, kWhen}}), ZipError);
+    beyond.length = 1;
+    beyond.offset = -1;
+    EXPECT_THROW(writeZipArchive({}, {{"t", beyond, kWhen}}), ZipError);
+}

@@ -485,3 +485,60 @@ TEST(ProjectFile2D, DescriptionOnlyLeavesThePicturesUnread)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains("Lc.bmp")) << warnings[0].toStdString();
 }
+
+// A resave takes over the compressed entries of pictures nothing has changed, and only
+// where encoding the picture gives the entry's bytes back: it writes what a fresh save
+// writes, entry for entry.
+TEST(ProjectFile2D, ResaveKeepsTheEntriesOfUnchangedPicturesOnly)
+{
+    Project2D original;
+    original.Content().SetBitmap(picture(40, 30, 1));
+    for (int seed : {0, 1}) {
+        TLayerX& layer = *TLayerX::Create(original.Content());
+        customise(layer, ShapeKind::Bitmap, seed);
+        layer.sourcePicture = picture(64, 64, 7 + seed); // large enough to be deflated
+        layer.Bitmap().image = layer.sourcePicture;      // one picture in two places
+    }
+    // An entry a save would not write so: an opaque picture in the alpha map's encoding.
+    std::vector<ZipEntry> written = entriesOf(Build2DProjectArchive(original, kWhen));
+    for (ZipEntry& e : written) {
+        if (e.name == "Layer 1c.bmp")
+            e.data = encodeBmpOpaque(picture(3, 2, 1));
+    }
+    const QByteArray archive = writeZipArchive(written);
+
+    Project2D loaded;
+    KeptPictureEntries kept;
+    EXPECT_TRUE(Read2DProjectArchive(loaded, archive, ProjectParts::Everything, &kept).isEmpty());
+    EXPECT_FALSE(kept.byPicture.isEmpty());
+    // Changed in place: the picture shared with the source picture is copied first.
+    LayersOf(loaded.Content())[0]->Bitmap().image.setPixel(0, 0, qRgba(1, 2, 3, 4));
+
+    const QByteArray resaved = Build2DProjectArchive(loaded, kWhen.addSecs(10), &kept);
+    const std::vector<ZipEntry> fresh = entriesOf(Build2DProjectArchive(loaded, kWhen));
+    const std::vector<ZipEntry> back = entriesOf(resaved);
+    ASSERT_EQ(back.size(), fresh.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(back[i].name.toStdString());
+        EXPECT_EQ(back[i].name, fresh[i].name);
+        EXPECT_EQ(back[i].data, fresh[i].data);
+        EXPECT_EQ(back[i].modified, kWhen.addSecs(10));
+    }
+    EXPECT_EQ(decodeBmp(entry(back, "Layer 0e.bmp").data).pixel(0, 0), qRgba(1, 2, 3, 4));
+
+    // The unchanged source picture is the entry as read, compressed bytes and all.
+    const ZipArchiveReader before(archive);
+    const ZipArchiveReader after(resaved);
+    auto payload = [](const ZipArchiveReader& reader, const QString& name) {
+        for (size_t i = 0; i < reader.count(); ++i) {
+            if (reader.name(i) == name) {
+                const ZipPackedData p = reader.packed(i);
+                EXPECT_TRUE(p.deflated);
+                return p.archive.mid(p.offset, p.length);
+            }
+        }
+        ADD_FAILURE() << "no entry " << name.toStdString();
+        return QByteArray();
+    };
+    EXPECT_EQ(payload(after, "Layer 0d.bmp"), payload(before, "Layer 0d.bmp"));
+}

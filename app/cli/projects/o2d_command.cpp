@@ -62,9 +62,11 @@ int runInfo(const QString& file, QTextStream& out, QTextStream& err)
 int runResave(const QString& in, const QString& target, QTextStream& out, QTextStream& err)
 {
     Project2D project;
-    printWarnings(Load2DProject(project, in), err);
+    // Pictures that pass through unchanged keep their compressed entries.
+    KeptPictureEntries kept;
+    printWarnings(Load2DProject(project, in, ProjectParts::Everything, &kept), err);
     // Saved before anything is printed: a failed save prints no success line.
-    const QString written = Save2DProject(project, target);
+    const QString written = Save2DProject(project, target, &kept);
     out << "saved " << written << '\n';
     return 0;
 }
