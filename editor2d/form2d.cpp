@@ -3,6 +3,7 @@
 #include "editor2d/form2d.h"
 
 #include "editor2d/command_pages.h"
+#include "editor2d/layer_history.h"
 #include "editor2d/layer_list_panel.h"
 #include "editor2d/layer_property_binder.h"
 #include "editor2d/navigation_panels.h"
@@ -77,6 +78,8 @@ TForm2d::TForm2d(ProjectHost& host, QSize canvasSize, QWidget* parent)
     UpdateGrid();
     InstallDesktopHandling();
     BuildLayerCommands();
+    // A new project starts with nothing to undo.
+    history_->Reset();
 }
 
 TForm2d::~TForm2d()
@@ -107,7 +110,17 @@ void TForm2d::BuildLayout()
     body->setSpacing(2);
     QWidget* left = BuildLeftColumn();
     QWidget* centre = BuildCentre();
+    history_ = new LayerHistory(*project_, this);
+    history_->settle = [this] {
+        tools_->EndOperations();
+        SelectLayer(nullptr);
+    };
+    history_->attachHandler = [this](TLayerX& layer) { AttachHandler(layer); };
+    history_->restored = [this](TLayerX* touched, bool resized) {
+        RestoredFromHistory(touched, resized);
+    };
     tools_ = new ToolController(*image321_, *project_, this);
+    tools_->History = history_;
     tools_->AttachFillTool(pager_->options->fillTool, pager_->options->fillColor);
     tools_->AttachStructureButtons(layerTools_->editStructure, layerTools_->resetStructure);
     tools_->ControlPointColors = [this] {
@@ -122,6 +135,21 @@ void TForm2d::BuildLayout()
     properties_ = new LayerPropertyBinder(*pager_->options, *pager_->fill, *pager_->other,
                                           *pager_->polygon, *tools_, this);
     connect(properties_, &LayerPropertyBinder::LayerEdited, this, &TForm2d::UpdatePreview);
+    connect(properties_, &LayerPropertyBinder::LayerEdited, this, [this](TLayerX* layer) {
+        // Changes of one control on one layer, one after another, are one step.
+        const QWidget* control = properties_->EditedControl();
+        QString name = control ? control->accessibleName() : QString();
+        if (name.isEmpty() && control)
+            name = control->objectName();
+        const QString key = control ? control->objectName() + QLatin1Char(':') +
+                                          QString::number(quintptr(layer), 16)
+                                    : QString();
+        // Captions end in a colon: "Pen Width :".
+        name = name.simplified();
+        while (name.endsWith(QLatin1Char(':')))
+            name = name.chopped(1).trimmed();
+        history_->Record(QStringLiteral("Change %1").arg(name), key);
+    });
     connect(tools_, &ToolController::SelectionChanged, this, [this](TLayerX* layer) {
         layerList_->SelectRowOf(layer);
         properties_->LoadLayerControls(layer);
@@ -217,7 +245,10 @@ QWidget* TForm2d::BuildLeftColumn()
         SelectLayer(layer);
         properties_->UpdateControlStates();
     });
-    connect(layerList_, &LayerListPanel::VisibilityChanged, this, &TForm2d::UpdatePreview);
+    connect(layerList_, &LayerListPanel::VisibilityChanged, this, [this] {
+        history_->Record(QStringLiteral("Show or Hide Layer"));
+        UpdatePreview();
+    });
     connect(layerList_, &LayerListPanel::Refreshed, this, &TForm2d::UpdateGrid);
     resolution_ = new ResolutionPanel(navBar_->AddPanel(QStringLiteral("Change Resolution")));
     connect(resolution_->change, &QPushButton::clicked, this, &TForm2d::ChangeButtonClick);
@@ -413,6 +444,42 @@ void TForm2d::AttachLayerHandlers()
     RefreshLayerList();
     layerList_->SelectRowOf(top);
     image321_->Invalidate();
+    // The layers were read in: the steps before are gone.
+    history_->Reset();
+}
+
+QUndoStack* TForm2d::UndoStack() const
+{
+    return &history_->Stack();
+}
+
+void TForm2d::AttachHandler(TLayerX& layer)
+{
+    if (layer.shapetype == ShapeKind::Line)
+        layer.OnPaint = LinePaintHandler([tools = tools_] { return tools->LineState(); });
+    else if (layer.shapetype != ShapeKind::Bitmap && layer.shapetype != ShapeKind::Other &&
+             layer.shapetype != ShapeKind::CtrlPoint)
+        layer.OnPaint = PaintHandlerForKind(layer.shapetype);
+}
+
+void TForm2d::RestoredFromHistory(TLayerX* touched, bool resized)
+{
+    if (resized) {
+        const QSize size = project_->Size();
+        ProjectWidth = size.width();
+        ProjectHeight = size.height();
+        LayoutPreview(size.width(), size.height(), PreviewRule::ChangedResolution);
+    }
+    if (touched && !touched->Visible())
+        touched = nullptr;
+    SelectLayer(touched);
+    RefreshLayerList();
+    layerList_->SelectRowOf(touched);
+    properties_->LoadLayerControls(touched);
+    properties_->UpdateControlStates();
+    image321_->Invalidate();
+    UpdateGrid();
+    UpdatePreview();
 }
 
 void TForm2d::RefreshLayerList()
@@ -447,6 +514,7 @@ void TForm2d::ChangeResolution(int width, int height)
                  resolution_->resizeBackground->isChecked(), RgbToColor(CanvasColor().rgb()));
     ProjectWidth = width;
     ProjectHeight = height;
+    history_->Record(QStringLiteral("Change Resolution"));
     LayoutPreview(width, height, PreviewRule::ChangedResolution);
     UpdatePreview();
 }

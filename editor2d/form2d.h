@@ -23,6 +23,7 @@ class CommandPager;
 class ExportPanel;
 class ImageView;
 class ImageViewModel;
+class LayerHistory;
 class LayerListPanel;
 class LayerPropertyBinder;
 class LayerToolsPanel;
@@ -49,6 +50,9 @@ public:
     ~TForm2d() override;
 
     ProjectKind kind() const override { return ProjectKind::Project2D; }
+    // The project's undo steps; clean while the project is as last saved or opened.
+    QUndoStack* UndoStack() const override;
+    LayerHistory& History() const { return *history_; }
 
     // The document and its canvas and layers.
     Project2D& Project() { return *project_; }
@@ -186,8 +190,12 @@ private:
     void PaintBackground(QImage& buffer);
     QColor CanvasColor() const;
 
+    void RestoredFromHistory(TLayerX* touched, bool resized);
+    void AttachHandler(TLayerX& layer);
+
     ProjectHost& host_;
     std::unique_ptr<Project2D> project_;
+    LayerHistory* history_ = nullptr;
 
     CommandPager* pager_ = nullptr;
     ToolController* tools_ = nullptr;

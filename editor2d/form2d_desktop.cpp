@@ -2,6 +2,7 @@
 // the view as new picture layers.
 #include "editor2d/form2d.h"
 
+#include "editor2d/layer_history.h"
 #include "editor2d/layer_list_panel.h"
 #include "layers2d/layer_operations.h"
 #include "layers2d/picture_layer.h"
@@ -133,6 +134,7 @@ void TForm2d::DropPictures(const QStringList& files, const QPoint& viewPoint)
     }
     if (added)
         SelectLayer(added);
+    history_->Record(QStringLiteral("Drop Pictures"));
     layerList_->Refresh();
     UpdatePreview();
 }

@@ -6,6 +6,7 @@
 #include "editor2d/command_pages.h"
 #include "editor2d/layer_clipboard.h"
 #include "editor2d/layer_dialogs.h"
+#include "editor2d/layer_history.h"
 #include "editor2d/layer_list_panel.h"
 #include "editor2d/layer_property_binder.h"
 #include "editor2d/navigation_panels.h"
@@ -181,6 +182,7 @@ void TForm2d::RenameLayerClick()
             return;
         layer->layername = dialog.text();
         layer->Changed();
+        history_->Record(QStringLiteral("Rename Layer"));
         RefreshLayerList();
         layerList_->SelectRowOf(layer);
         return;
@@ -214,6 +216,7 @@ void TForm2d::PasteLayerClick()
         }
         copy->Changed();
         SelectLayer(copy);
+        history_->Record(QStringLiteral("Paste Layer"));
     });
     RefreshLayerList();
     layerList_->SelectRowOf(SelectedLayer());
@@ -226,6 +229,7 @@ void TForm2d::MoveLayerDownClick()
         const int index = layer->Index();
         if (index < View().Layers().Count() - 1)
             layer->SetIndex(index + 1);
+        history_->Record(QStringLiteral("Move Layer Down"));
     }
     RefreshLayerList();
     layerList_->SelectRowOf(SelectedLayer());
@@ -238,6 +242,7 @@ void TForm2d::MoveLayerUpClick()
         const int index = layer->Index();
         if (index > 0)
             layer->SetIndex(index - 1);
+        history_->Record(QStringLiteral("Move Layer Up"));
     }
     RefreshLayerList();
     layerList_->SelectRowOf(SelectedLayer());
@@ -253,6 +258,7 @@ void TForm2d::DeleteLayerClick()
         return;
     SelectLayer(nullptr);
     layer->Free();
+    history_->Record(QStringLiteral("Delete Layer"));
     RefreshLayerList();
     UpdatePreview();
     properties_->UpdateControlStates();
@@ -311,6 +317,7 @@ void TForm2d::FlattenSelectedLayer()
         layer->Free();
     else
         layer->Changed();
+    history_->Record(QStringLiteral("Flatten Selected Layer"));
     RefreshLayerList();
     UpdatePreview();
     properties_->UpdateControlStates();
@@ -327,6 +334,7 @@ void TForm2d::FlattenAllLayers()
         layer->Free();
     project_->Canvas() = picture.convertToFormat(QImage::Format_ARGB32);
     View().Changed();
+    history_->Record(QStringLiteral("Flatten Layers"));
     RefreshLayerList();
 }
 
@@ -350,6 +358,7 @@ bool TForm2d::AddBitmapLayer(const QImage& picture, const QImage& alphaMap, cons
         throw;
     }
     layer->Changed();
+    history_->Record(QStringLiteral("Add Bitmap Layer"));
     SelectLayer(layer);
     // Only what the check box shows: a picture layer starts antialiased.
     pager_->options->layerAntialiased->setChecked(false);
@@ -371,6 +380,7 @@ void TForm2d::NewBitmapLayerClick()
         const QImage picture = ReadLayerPicture(*file);
         SelectLayer(AddPictureLayer(View(), picture, QFileInfo(*file).fileName(), ViewportCentre(),
                                     project_->Size()));
+        history_->Record(QStringLiteral("New Bitmap Layer"));
     });
     RefreshLayerList();
     layerList_->SelectRowOf(SelectedLayer());
@@ -398,6 +408,7 @@ void TForm2d::BitmapIntoLayerClick()
         if (TLayerX* target = SelectedLayer()) {
             target->fillPicture = picture.convertToFormat(QImage::Format_ARGB32);
             target->Changed();
+            history_->Record(QStringLiteral("Bitmap into Layer"));
         }
     });
     UpdatePreview();
@@ -419,6 +430,7 @@ void TForm2d::ExtractIconClick()
         // Only pictures read from picture files keep a source picture.
         layer->sourcePicture = QImage();
         SelectLayer(layer);
+        history_->Record(QStringLiteral("Extract Icon"));
     });
     RefreshLayerList();
     layerList_->SelectRowOf(SelectedLayer());
@@ -429,6 +441,8 @@ void TForm2d::ExtractIconClick()
 
 void TForm2d::RotateClick()
 {
+    // The dialog's angles and the round trip that fixes the outline are one step.
+    const LayerHistory::Scope step(*history_, QStringLiteral("Rotate"));
     QPointer<TLayerX> layer = SelectedLayer();
     TfrmRot* rotation = SharedLayerDialogs().rotation;
     if (!layer || !rotation) {
@@ -477,6 +491,7 @@ void TForm2d::EnableShadowsClick(bool checked)
     if (TLayerX* layer = SelectedLayer()) {
         layer->shadow.enabled = checked;
         layer->Changed();
+        history_->Record(QStringLiteral("Enable Shadows"));
         UpdatePreview();
     }
 }

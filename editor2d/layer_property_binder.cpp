@@ -62,6 +62,12 @@ template <typename Write> void LayerPropertyBinder::Edit(Write write)
         return;
     write(*layer);
     layer->Changed();
+    ReportEdit(layer);
+}
+
+void LayerPropertyBinder::ReportEdit(TLayerX* layer)
+{
+    edited_ = qobject_cast<QWidget*>(sender());
     emit LayerEdited(layer);
 }
 
@@ -155,7 +161,7 @@ void LayerPropertyBinder::PenWidthChange(double value)
         layer_->Changed();
     }
     if (loaded_)
-        emit LayerEdited(layer_);
+        ReportEdit(layer_);
 }
 
 void LayerPropertyBinder::AntialiasedClick(bool checked)
@@ -173,7 +179,7 @@ void LayerPropertyBinder::BezierTypeChange(int index)
     layer_->polyinterface.fmode = PolyKind(std::clamp(index, 0, PolyKindCount - 1));
     LoadLayerControls(layer_);
     layer_->Changed();
-    emit LayerEdited(layer_);
+    ReportEdit(layer_);
 }
 
 void LayerPropertyBinder::BezierPolyCheckClick(bool checked)
@@ -185,7 +191,7 @@ void LayerPropertyBinder::BezierPolyCheckClick(bool checked)
     UpdateControlStates();
     if (layer_)
         LoadLayerControls(layer_);
-    emit LayerEdited(layer_);
+    ReportEdit(layer_);
 }
 
 void LayerPropertyBinder::ShowCanvasPen()

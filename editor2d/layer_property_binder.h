@@ -36,6 +36,8 @@ public:
     void ShowCanvasPen();
     TLayerX* Layer() const { return layer_; }
     bool ControlsLoaded() const { return loaded_; }
+    // The control of the last edit reported (null: none known).
+    QWidget* EditedControl() const { return edited_; }
 
 signals:
     // A control changed a field of the layer, or the canvas pen.
@@ -62,7 +64,11 @@ private:
     OtherPage& other_;
     PolygonPage& polygon_;
     ToolController& tools_;
+    // Reports an edit by the control whose signal runs now.
+    void ReportEdit(TLayerX* layer);
+
     QPointer<TLayerX> layer_;
+    QPointer<QWidget> edited_;
     bool loaded_ = true;
 };
 

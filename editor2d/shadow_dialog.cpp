@@ -1,6 +1,7 @@
 #include "editor2d/shadow_dialog.h"
 
 #include "editor2d/form2d.h"
+#include "editor2d/layer_history.h"
 #include "layers2d/layer.h"
 #include "platform/system/dialog_service.h"
 #include "platform/widgets/color_swatch.h"
@@ -106,7 +107,16 @@ template <typename Write> void TfrmShad::Edit(Write write)
         return;
     write(layer->shadow);
     layer->Changed();
+    // The edits of one showing of the dialog are one step.
+    form->History().Record(QStringLiteral("Shadow Properties"),
+                           QStringLiteral("shadow dialog %1").arg(session_));
     form->UpdatePreview();
+}
+
+void TfrmShad::showEvent(QShowEvent* event)
+{
+    ++session_;
+    Form2dToolDialog::showEvent(event);
 }
 
 void TfrmShad::LoadShadowControls()
@@ -140,6 +150,8 @@ void TfrmShad::ResetClick()
     layer->shadow = ShadowSettings{};
     layer->shadow.enabled = enabled;
     layer->Changed();
+    if (TForm2d* form = ActiveForm())
+        form->History().Record(QStringLiteral("Reset Shadow"));
     LoadShadowControls();
 }
 

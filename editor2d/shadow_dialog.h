@@ -34,7 +34,10 @@ public:
 
 protected:
     void SyncWith2dWindow(TForm2d& form) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     template <typename Write> void Edit(Write write);
+
+    int session_ = 0;
 };

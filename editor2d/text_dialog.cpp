@@ -1,6 +1,7 @@
 #include "editor2d/text_dialog.h"
 
 #include "editor2d/form2d.h"
+#include "editor2d/layer_history.h"
 #include "editor2d/tool_controller.h"
 #include "layers2d/layer_operations.h"
 #include "layers2d/project_2d.h"
@@ -111,6 +112,7 @@ void TfrmTextEdit::OkClick()
             layer->font = font_;
             layer->ftxt_aa_level = level;
             layer->Changed();
+            form->History().Record(QStringLiteral("Edit Text"));
             form->UpdatePreview();
         } else {
             Guarded([&] {

@@ -1,5 +1,6 @@
 #include "editor2d/tool_controller.h"
 
+#include "editor2d/layer_history.h"
 #include "editor2d/layer_property_binder.h"
 #include "editor2d/selection_frame.h"
 #include "layers2d/control_points.h"
@@ -103,6 +104,64 @@ void ToolController::SetDown(QToolButton* button, bool down)
         button->setChecked(down);
 }
 
+// ---- Undo steps
+
+void ToolController::Record(const QString& text)
+{
+    if (History)
+        History->Record(text);
+}
+
+void ToolController::OpenStep(const QString& text)
+{
+    if (History)
+        History->Open(text);
+}
+
+void ToolController::CloseStep(const QString& text)
+{
+    if (History)
+        History->Close(text);
+}
+
+void ToolController::EndMouseSteps()
+{
+    if (dragStep_) {
+        dragStep_ = false;
+        CloseStep(QStringLiteral("Move Layer"));
+    }
+    if (strokeStep_) {
+        strokeStep_ = false;
+        CloseStep(QStringLiteral("Pencil"));
+    }
+}
+
+void ToolController::EndOperations()
+{
+    if (frame_ && frame_->Dragging())
+        frame_->EndDrag();
+    EndMouseSteps();
+    if (PolygonToolActive) {
+        PolygonToolActive = false;
+        if (StructureLayer && StructureLayer->poly.FirstContour().size() < 2) {
+            StructureLayer->Free();
+            StructureLayer = nullptr;
+            CloseStep(QStringLiteral("Polygon Tool"));
+            emit HintChanged(QString());
+        } else {
+            FinishPolygon();
+        }
+        EnableDrawingTools(true);
+        SetDown(polygonTool, false);
+    } else if (StructureLayer) {
+        EndStructureEditing();
+    }
+    if (LineToolActive) {
+        FinishLine();
+        SetDown(lineTool, false);
+    }
+}
+
 // ---- Selection
 
 void ToolController::SelectLayer(TLayerX* layer)
@@ -197,6 +256,8 @@ void ToolController::CreateShape(ToolLayer tool, QPoint centre)
     if (!RoomForLayer())
         return;
     NewToolLayer(tool, centre);
+    Record(tool == ToolLayer::Ellipse ? QStringLiteral("Create Ellipse")
+                                      : QStringLiteral("Create Rect"));
     emit LayerListNeeded();
     emit PreviewNeeded();
     SetDown(selectTool, true);
@@ -218,6 +279,7 @@ TLayerX* ToolController::CreateTextLayer(const QString& text, const LayerFont& f
     layer->font = font;
     layer->ftxt_aa_level = aaLevel;
     layer->Changed();
+    Record(QStringLiteral("Create Text"));
     emit LayerListNeeded();
     emit PreviewNeeded();
     emit ControlStatesNeeded();
@@ -264,6 +326,8 @@ void ToolController::LineToolClick()
     EnableDrawingTools(false);
     polygonTool->setEnabled(false);
     lineTool->setEnabled(true);
+    if (!LineToolActive)
+        OpenStep(QStringLiteral("Line Tool"));
     LineToolActive = true;
     emit HintChanged(QStringLiteral("Click the right mouse button to finish a line"));
 }
@@ -277,6 +341,7 @@ void ToolController::PolygonToolClick()
         if (StructureLayer->poly.FirstContour().size() < 2) {
             StructureLayer->Free();
             StructureLayer = nullptr;
+            CloseStep(QStringLiteral("Polygon Tool"));
             emit HintChanged(QString());
         } else {
             FinishPolygon();
@@ -286,6 +351,8 @@ void ToolController::PolygonToolClick()
         SetDown(polygonTool, false);
         return;
     }
+    // The whole polygon, from its first vertex to its end, is one step.
+    OpenStep(QStringLiteral("Polygon Tool"));
     SetDown(selectTool, false);
     SetDown(pencilTool, false);
     SetDown(lineTool, false);
@@ -340,6 +407,7 @@ void ToolController::FinishPolygon()
     view_.RenderBuffer();
     emit LayerListNeeded();
     StructureLayer = nullptr;
+    CloseStep(QStringLiteral("Polygon Tool"));
     SelectLayer(nullptr);
     emit ControlStatesNeeded();
     emit HintChanged(QString());
@@ -354,6 +422,8 @@ void ToolController::FinishLine()
         line->Changed();
     }
     LineLayer = nullptr;
+    if (LineToolActive)
+        CloseStep(QStringLiteral("Line Tool"));
     LineToolActive = false;
     emit LayerListNeeded();
     EnableDrawingTools(true);
@@ -384,6 +454,8 @@ void ToolController::EditStructureClick()
 
 void ToolController::StartStructureEditing(TLayerX& layer)
 {
+    // From ON to OFF, with every control point dragged between, is one step.
+    OpenStep(QStringLiteral("Edit Structure"));
     StructureLayer = &layer;
     if (layer.frotationangle != 0) {
         layer.layerbsc_struct_flag = 0;
@@ -421,6 +493,7 @@ void ToolController::EndStructureEditing()
         editStructure_->setText(QStringLiteral("Edit Structure ON"));
     emit LayerListNeeded();
     StructureLayer = nullptr;
+    CloseStep(QStringLiteral("Edit Structure"));
     EnableDrawingTools(true);
     polygonTool->setEnabled(true);
     emit PreviewNeeded();
@@ -439,6 +512,7 @@ void ToolController::ResetStructureClick()
     layer->frotationangle = 0;
     layer->structchanged = false;
     layer->Changed();
+    Record(QStringLiteral("Reset Structure"));
 }
 
 // ---- The mouse
@@ -493,6 +567,10 @@ void ToolController::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, co
         view_.ReleaseMouseCapture();
     }
     if (pencilTool->isChecked() && button == Qt::LeftButton) {
+        if (!strokeStep_) {
+            strokeStep_ = true;
+            OpenStep(QStringLiteral("Pencil"));
+        }
         const QPoint pixel = CanvasPixel(pos);
         SetCanvasPixel(project_.Canvas(), pixel, CanvasPenColor.rgba());
         project_.Content().Changed();
@@ -504,8 +582,10 @@ void ToolController::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, co
             const QColor brush = fillColor_ ? fillColor_->color() : CanvasBrushColor;
             QColor opaque = brush;
             opaque.setAlpha(255);
-            if (FloodFillCanvas(project_.Canvas(), CanvasPixel(pos), opaque.rgba()))
+            if (FloodFillCanvas(project_.Canvas(), CanvasPixel(pos), opaque.rgba())) {
                 project_.Content().Changed();
+                Record(QStringLiteral("Flood Fill"));
+            }
             SetDown(fillTool_, false);
         } else if (button == Qt::RightButton) {
             SetDown(fillTool_, false);
@@ -520,9 +600,19 @@ void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, 
 {
     move_ = pos;
     const bool left = buttons & Qt::LeftButton;
-    if (left && frame_ && frame_->Dragging())
+    if (left && frame_ && frame_->Dragging()) {
+        // One step per drag, opened by its first move: a click alone changes nothing.
+        if (!dragStep_) {
+            dragStep_ = true;
+            OpenStep(QStringLiteral("Move Layer"));
+        }
         frame_->DragTo(pos, view_.Mapping());
+    }
     if (pencilTool->isChecked() && left) {
+        if (!strokeStep_) {
+            strokeStep_ = true;
+            OpenStep(QStringLiteral("Pencil"));
+        }
         const QPoint pixel = CanvasPixel(pos);
         DrawCanvasLine(project_.Canvas(), CanvasPenPosition, pixel, CanvasPenColor.rgba(),
                        CanvasPenWidth);
@@ -553,4 +643,5 @@ void ToolController::MouseUp()
 {
     if (frame_)
         frame_->EndDrag();
+    EndMouseSteps();
 }

@@ -21,6 +21,7 @@
 
 class ColorSwatch;
 class ImageView;
+class LayerHistory;
 class Project2D;
 class QFont;
 class QPushButton;
@@ -64,6 +65,12 @@ public:
     QPoint MovePoint() const { return move_; }
     // What the line's paint handler reads while the line tool draws.
     LineToolState LineState() const;
+
+    // Where the tools record their undo steps (null: nowhere).
+    LayerHistory* History = nullptr;
+    // Ends what is in progress (a drag, a stroke, polygon or line drawing, structure
+    // editing) as its own end would, so that an undo or redo finds a finished document.
+    void EndOperations();
 
     QPointer<TLayerX> StructureLayer;
     QPointer<TLayerX> LineLayer;
@@ -137,6 +144,11 @@ private:
     void StartStructureEditing(TLayerX& layer);
     void EndStructureEditing();
     void SetDown(QToolButton* button, bool down);
+    void Record(const QString& text);
+    void OpenStep(const QString& text);
+    void CloseStep(const QString& text);
+    // Closes the step of a frame drag or pencil stroke the mouse has been making.
+    void EndMouseSteps();
 
     ImageView& view_;
     Project2D& project_;
@@ -148,4 +160,6 @@ private:
     TSelectionFrame* frame_ = nullptr;
     QPoint down_;
     QPoint move_;
+    bool dragStep_ = false;
+    bool strokeStep_ = false;
 };

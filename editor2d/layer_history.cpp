@@ -1,0 +1,420 @@
+#include "editor2d/layer_history.h"
+
+#include "layers2d/layer.h"
+#include "layers2d/layer_description_mapping.h"
+#include "layers2d/project_2d.h"
+#include "platform/system/error_hook.h"
+
+#include <QHash>
+#include <cstring>
+
+// What the history keeps of one layer: the fields the file stores, with the outlines and the
+// location exact, and the pictures (implicitly shared with the layer while they are the same).
+struct LayerState {
+    LayerDescription description;
+    FixedPolygon poly;
+    FixedPolygon bsc;
+    FloatRect location;
+    LayerPicture bitmap;
+    QImage fillPicture;
+    QImage alphaMap;
+    QImage source;
+    bool scaled = true;
+    bool mouseEvents = true;
+};
+
+namespace {
+
+const char* const kIdProperty = "layerHistoryId";
+
+bool SameImage(const QImage& a, const QImage& b)
+{
+    return a.cacheKey() == b.cacheKey() || a == b;
+}
+
+bool SameState(const LayerState& a, const LayerState& b)
+{
+    return a.description == b.description && a.poly.contours == b.poly.contours &&
+           a.bsc.contours == b.bsc.contours && a.location == b.location &&
+           a.bitmap.drawMode == b.bitmap.drawMode && a.bitmap.masterAlpha == b.bitmap.masterAlpha &&
+           a.bitmap.resampler == b.bitmap.resampler && a.scaled == b.scaled &&
+           a.mouseEvents == b.mouseEvents && SameImage(a.bitmap.image, b.bitmap.image) &&
+           SameImage(a.fillPicture, b.fillPicture) && SameImage(a.alphaMap, b.alphaMap) &&
+           SameImage(a.source, b.source);
+}
+
+LayerState Capture(const TLayerX& layer)
+{
+    LayerState s;
+    s.description = DescribeLayer(layer, layer.layername);
+    s.poly = layer.poly;
+    s.bsc = layer.bsc_polyinfo;
+    s.location = layer.Location();
+    s.bitmap = layer.Bitmap();
+    s.fillPicture = layer.fillPicture;
+    s.alphaMap = layer.alphaMapPicture;
+    s.source = layer.sourcePicture;
+    s.scaled = layer.Scaled();
+    s.mouseEvents = layer.MouseEvents();
+    return s;
+}
+
+void Restore(const LayerState& s, TLayerX& layer)
+{
+    ApplyLayerDescription(s.description, layer);
+    layer.poly = s.poly;
+    layer.bsc_polyinfo = s.bsc;
+    layer.SetLocation(s.location);
+    layer.Bitmap() = s.bitmap;
+    layer.fillPicture = s.fillPicture;
+    layer.alphaMapPicture = s.alphaMap;
+    layer.sourcePicture = s.source;
+    layer.SetScaled(s.scaled);
+    layer.SetMouseEvents(s.mouseEvents);
+    // The painter's patterns are made again from what was put back.
+    layer.gradientImageSource = {};
+    layer.fillPatternSource = {};
+    layer.Changed();
+}
+
+qint64 PolygonBytes(const FixedPolygon& polygon)
+{
+    qint64 bytes = 0;
+    for (const FixedContour& contour : polygon.contours)
+        bytes += qint64(sizeof(FixedContour) + contour.size() * sizeof(FixedPoint));
+    return bytes;
+}
+
+qint64 PointBytes(const std::optional<QList<QPoint>>& points)
+{
+    return points ? points->size() * qint64(sizeof(QPoint)) : 0;
+}
+
+// What a state holds that its counterpart in the other half of a step does not share.
+qint64 StateBytes(const LayerState& s, const LayerState* other)
+{
+    qint64 bytes = sizeof(LayerState) + PolygonBytes(s.poly) + PolygonBytes(s.bsc) +
+                   PointBytes(s.description.poly) + PointBytes(s.description.bsc_polyinfo);
+    for (const std::optional<QString>* text :
+         {&s.description.layername, &s.description.ftext, &s.description.font_name})
+        bytes += *text ? (*text)->size() * 2 : 0;
+    auto picture = [&](const QImage& mine, const QImage* theirs) {
+        if (!theirs || mine.cacheKey() != theirs->cacheKey())
+            bytes += mine.sizeInBytes();
+    };
+    picture(s.bitmap.image, other ? &other->bitmap.image : nullptr);
+    picture(s.fillPicture, other ? &other->fillPicture : nullptr);
+    picture(s.alphaMap, other ? &other->alphaMap : nullptr);
+    picture(s.source, other ? &other->source : nullptr);
+    return bytes;
+}
+
+// The part of the canvas that differs, as small as a rectangle can hold it.
+LayerHistory::CanvasPatch CanvasDifference(const QImage& before, const QImage& after)
+{
+    LayerHistory::CanvasPatch patch;
+    if (before.cacheKey() == after.cacheKey())
+        return patch;
+    if (before.size() != after.size() || before.format() != after.format() ||
+        before.depth() != 32) {
+        patch.whole = true;
+        patch.before = before;
+        patch.after = after;
+        return patch;
+    }
+    const int width = before.width();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < before.height(); ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const quint32*>(after.constScanLine(y));
+        if (std::memcmp(a, b, size_t(width) * 4) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x = 0;
+        while (x < left && a[x] == b[x])
+            ++x;
+        left = std::min(left, x);
+        x = width - 1;
+        while (x > right && a[x] == b[x])
+            --x;
+        right = std::max(right, x);
+    }
+    if (top < 0)
+        return patch;
+    patch.rect = QRect(QPoint(left, top), QPoint(right, bottom));
+    patch.before = before.copy(patch.rect);
+    patch.after = after.copy(patch.rect);
+    return patch;
+}
+
+bool SameLayers(const std::vector<LayerHistory::Entry>& a,
+                const std::vector<LayerHistory::Entry>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].first != b[i].first || a[i].second != b[i].second)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class LayerStep : public SizedUndoCommand {
+public:
+    LayerStep(LayerHistory& history, const QString& text, const QString& mergeKey,
+              std::vector<LayerHistory::Entry> before, std::vector<LayerHistory::Entry> after,
+              LayerHistory::CanvasPatch canvas)
+        : history_(history), mergeKey_(mergeKey), before_(std::move(before)),
+          after_(std::move(after)), canvas_(std::move(canvas))
+    {
+        setText(text);
+        Measure();
+    }
+
+    qint64 byteSize() const override { return bytes_; }
+    SizedUndoCommand* clone() const override
+    {
+        return new LayerStep(history_, text(), mergeKey_, before_, after_, canvas_);
+    }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const LayerStep*>(other);
+        if (mergeKey_.isEmpty() || next->mergeKey_ != mergeKey_ || !canvas_.empty() ||
+            !next->canvas_.empty())
+            return false;
+        after_ = next->after_;
+        Measure();
+        return true;
+    }
+
+    bool Changed() const { return !canvas_.empty() || !SameLayers(before_, after_); }
+    void Finish(std::vector<LayerHistory::Entry> after, LayerHistory::CanvasPatch canvas)
+    {
+        after_ = std::move(after);
+        canvas_ = std::move(canvas);
+        Measure();
+    }
+
+    // The topmost layer of the target half that the step changed.
+    quint64 Touched(bool forward) const
+    {
+        const auto& target = forward ? after_ : before_;
+        const auto& other = forward ? before_ : after_;
+        QHash<quint64, const LayerState*> others;
+        for (const auto& [id, state] : other)
+            others.insert(id, state.get());
+        for (auto it = target.rbegin(); it != target.rend(); ++it) {
+            if (others.value(it->first) != it->second.get())
+                return it->first;
+        }
+        return 0;
+    }
+
+    const std::vector<LayerHistory::Entry>& Layers(bool forward) const
+    {
+        return forward ? after_ : before_;
+    }
+    const LayerHistory::CanvasPatch& Canvas() const { return canvas_; }
+
+protected:
+    int mergeId() const override { return mergeKey_.isEmpty() ? -1 : 1; }
+    void redoStep() override { history_.Apply(*this, true); }
+    void undoStep() override { history_.Apply(*this, false); }
+
+private:
+    void Measure()
+    {
+        qint64 bytes = sizeof(*this) + canvas_.byteSize() +
+                       qint64(before_.size() + after_.size()) * qint64(sizeof(LayerHistory::Entry));
+        auto half = [&bytes](const auto& mine, const auto& theirs) {
+            QHash<quint64, const LayerState*> others;
+            for (const auto& [id, state] : theirs)
+                others.insert(id, state.get());
+            for (const auto& [id, state] : mine) {
+                const LayerState* other = others.value(id);
+                if (other != state.get())
+                    bytes += StateBytes(*state, other);
+            }
+        };
+        half(before_, after_);
+        half(after_, before_);
+        bytes_ = bytes;
+    }
+
+    LayerHistory& history_;
+    QString mergeKey_;
+    std::vector<LayerHistory::Entry> before_;
+    std::vector<LayerHistory::Entry> after_;
+    LayerHistory::CanvasPatch canvas_;
+    qint64 bytes_ = 0;
+};
+
+LayerHistory::LayerHistory(Project2D& project, QObject* parent)
+    : QObject(parent), project_(project)
+{
+    stack_.setObjectName(QStringLiteral("LayerUndoStack"));
+    known_ = Take();
+}
+
+LayerHistory::Snapshot LayerHistory::Take()
+{
+    Snapshot snapshot;
+    snapshot.canvas = project_.Canvas();
+    QHash<quint64, const std::shared_ptr<const LayerState>*> known;
+    for (const Entry& entry : known_.layers)
+        known.insert(entry.first, &entry.second);
+    for (TLayerX* layer : project_.Layers()) {
+        // Control points live only while an outline is edited.
+        if (layer->shapetype == ShapeKind::CtrlPoint)
+            continue;
+        quint64 id = layer->property(kIdProperty).toULongLong();
+        if (id == 0) {
+            id = nextId_++;
+            layer->setProperty(kIdProperty, id);
+        }
+        auto state = std::make_shared<const LayerState>(Capture(*layer));
+        const auto* old = known.value(id);
+        if (old && SameState(**old, *state))
+            snapshot.layers.emplace_back(id, *old);
+        else
+            snapshot.layers.emplace_back(id, std::move(state));
+    }
+    return snapshot;
+}
+
+void LayerHistory::Record(const QString& text, const QString& mergeKey)
+{
+    if (restoring_ || depth_ > 0)
+        return;
+    Snapshot now = Take();
+    CanvasPatch canvas = CanvasDifference(known_.canvas, now.canvas);
+    if (canvas.empty() && SameLayers(known_.layers, now.layers)) {
+        known_ = std::move(now);
+        return;
+    }
+    auto* step = new LayerStep(*this, text, mergeKey, known_.layers, now.layers, std::move(canvas));
+    step->setApplied(true);
+    known_ = std::move(now);
+    stack_.pushStep(step);
+}
+
+void LayerHistory::Open(const QString& text)
+{
+    if (restoring_ || depth_++ > 0)
+        return;
+    auto* step = new LayerStep(*this, text, QString(), known_.layers, known_.layers, {});
+    step->setApplied(true);
+    stack_.pushStep(step);
+    // The push may have replaced the step with a copy.
+    open_ = static_cast<LayerStep*>(const_cast<QUndoCommand*>(stack_.command(stack_.index() - 1)));
+}
+
+void LayerHistory::Close(const QString& text)
+{
+    if (depth_ == 0) {
+        Record(text);
+        return;
+    }
+    if (--depth_ > 0)
+        return;
+    LayerStep* step = open_;
+    open_ = nullptr;
+    Snapshot now = Take();
+    step->Finish(now.layers, CanvasDifference(known_.canvas, now.canvas));
+    known_ = std::move(now);
+    // An operation that changed nothing leaves no step (an obsolete step goes with its undo).
+    if (!step->Changed() && !restoring_ && stack_.index() > 0 &&
+        stack_.command(stack_.index() - 1) == step) {
+        step->setObsolete(true);
+        stack_.undo();
+    }
+}
+
+void LayerHistory::Reset()
+{
+    stack_.clear();
+    depth_ = 0;
+    open_ = nullptr;
+    known_ = Take();
+}
+
+TLayerX* LayerHistory::LayerById(quint64 id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TLayerX* layer : project_.Layers()) {
+        if (layer->property(kIdProperty).toULongLong() == id)
+            return layer;
+    }
+    return nullptr;
+}
+
+void LayerHistory::Apply(const LayerStep& step, bool forward)
+{
+    restoring_ = true;
+    // The operation in progress ends first; ending it closes its step, which may be this one.
+    if (settle)
+        Guarded([&] { settle(); });
+    if (depth_ > 0) {
+        depth_ = 1;
+        Close(QString());
+    }
+    bool resized = false;
+    Guarded([&] {
+        const CanvasPatch& patch = step.Canvas();
+        const QImage& picture = forward ? patch.after : patch.before;
+        if (patch.whole) {
+            resized = project_.Canvas().size() != picture.size();
+            project_.Canvas() = picture;
+        } else if (!patch.empty()) {
+            QImage& canvas = project_.Canvas();
+            const QRect r = patch.rect;
+            for (int y = 0; y < r.height(); ++y)
+                std::memcpy(canvas.scanLine(r.y() + y) + r.x() * 4, picture.constScanLine(y),
+                            size_t(r.width()) * 4);
+        }
+
+        const std::vector<Entry>& target = step.Layers(forward);
+        QHash<quint64, const LayerState*> known;
+        for (const Entry& entry : known_.layers)
+            known.insert(entry.first, entry.second.get());
+        QHash<quint64, TLayerX*> live;
+        for (TLayerX* layer : project_.Layers()) {
+            if (layer->shapetype != ShapeKind::CtrlPoint)
+                live.insert(layer->property(kIdProperty).toULongLong(), layer);
+        }
+        QHash<quint64, bool> wanted;
+        for (const Entry& entry : target)
+            wanted.insert(entry.first, true);
+        for (auto it = live.begin(); it != live.end(); ++it) {
+            if (!wanted.contains(it.key()))
+                it.value()->Free();
+        }
+        std::vector<TLayerX*> ordered;
+        for (const auto& [id, state] : target) {
+            TLayerX* layer = live.value(id);
+            const bool fresh = layer == nullptr;
+            if (fresh) {
+                layer = TLayerX::Create(project_.Content());
+                layer->setProperty(kIdProperty, id);
+            }
+            if (fresh || known.value(id) != state.get())
+                Restore(*state, *layer);
+            if (fresh && attachHandler)
+                attachHandler(*layer);
+            ordered.push_back(layer);
+        }
+        for (size_t i = 0; i < ordered.size(); ++i)
+            ordered[i]->SetIndex(int(i));
+        known_.layers = target;
+        known_.canvas = project_.Canvas();
+        project_.Content().Changed();
+    });
+    restoring_ = false;
+    if (restored)
+        restored(LayerById(step.Touched(forward)), resized);
+}
