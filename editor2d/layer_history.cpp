@@ -6,6 +6,7 @@
 #include "platform/system/error_hook.h"
 
 #include <QHash>
+#include <cmath>
 #include <cstring>
 
 // What the history keeps of one layer: the fields the file stores, with the outlines and the
@@ -41,6 +42,49 @@ bool SameState(const LayerState& a, const LayerState& b)
            a.mouseEvents == b.mouseEvents && SameImage(a.bitmap.image, b.bitmap.image) &&
            SameImage(a.fillPicture, b.fillPicture) && SameImage(a.alphaMap, b.alphaMap) &&
            SameImage(a.source, b.source);
+}
+
+// An outline's shape within its bounds, in 1/256ths: what stays when a paint at another zoom
+// fits the outline to the location again.
+std::vector<int> NormalShape(const FixedPolygon& polygon)
+{
+    std::vector<int> shape;
+    const FixedRect b = polygon.BoundsRect();
+    const double w = std::max<double>(1, double(b.Right) - b.Left);
+    const double h = std::max<double>(1, double(b.Bottom) - b.Top);
+    for (const FixedContour& contour : polygon.contours) {
+        shape.push_back(-1);
+        for (const FixedPoint& p : contour) {
+            shape.push_back(int(std::lround((double(p.X) - b.Left) / w * 256)));
+            shape.push_back(int(std::lround((double(p.Y) - b.Top) / h * 256)));
+        }
+    }
+    return shape;
+}
+
+// Whether two states differ only in what painting derives at its own zoom: the outline of a
+// shape rebuilt from its location, the basic outline, and the outline's scale.
+bool SameMeaning(const LayerState& a, const LayerState& b)
+{
+    if (SameState(a, b))
+        return true;
+    LayerDescription da = a.description;
+    LayerDescription db = b.description;
+    for (LayerDescription* d : {&da, &db}) {
+        d->poly.reset();
+        d->bsc_polyinfo.reset();
+        d->layerbsc_struct_flag.reset();
+    }
+    if (!(da == db) || a.location != b.location || a.scaled != b.scaled ||
+        a.mouseEvents != b.mouseEvents || a.bitmap.drawMode != b.bitmap.drawMode ||
+        a.bitmap.masterAlpha != b.bitmap.masterAlpha || a.bitmap.resampler != b.bitmap.resampler ||
+        !SameImage(a.bitmap.image, b.bitmap.image) || !SameImage(a.fillPicture, b.fillPicture) ||
+        !SameImage(a.alphaMap, b.alphaMap) || !SameImage(a.source, b.source))
+        return false;
+    const bool ownOutline = a.description.structchanged.value_or(false) ||
+                            a.description.shapetype == ShapeKind::Poly ||
+                            a.description.shapetype == ShapeKind::Line;
+    return !ownOutline || NormalShape(a.poly) == NormalShape(b.poly);
 }
 
 LayerState Capture(const TLayerX& layer)
@@ -149,13 +193,17 @@ LayerHistory::CanvasPatch CanvasDifference(const QImage& before, const QImage& a
     return patch;
 }
 
-bool SameLayers(const std::vector<LayerHistory::Entry>& a,
-                const std::vector<LayerHistory::Entry>& b)
+// Whether two lists hold the same layers in the same order, alike but for what painting
+// derives.
+bool SameMeaningLayers(const std::vector<LayerHistory::Entry>& a,
+                       const std::vector<LayerHistory::Entry>& b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].first != b[i].first || a[i].second != b[i].second)
+        if (a[i].first != b[i].first)
+            return false;
+        if (a[i].second != b[i].second && !SameMeaning(*a[i].second, *b[i].second))
             return false;
     }
     return true;
@@ -191,7 +239,7 @@ public:
         return true;
     }
 
-    bool Changed() const { return !canvas_.empty() || !SameLayers(before_, after_); }
+    bool Changed() const { return !canvas_.empty() || !SameMeaningLayers(before_, after_); }
     void Finish(std::vector<LayerHistory::Entry> after, LayerHistory::CanvasPatch canvas)
     {
         after_ = std::move(after);
@@ -292,7 +340,7 @@ void LayerHistory::Record(const QString& text, const QString& mergeKey)
         return;
     Snapshot now = Take();
     CanvasPatch canvas = CanvasDifference(known_.canvas, now.canvas);
-    if (canvas.empty() && SameLayers(known_.layers, now.layers)) {
+    if (canvas.empty() && SameMeaningLayers(known_.layers, now.layers)) {
         known_ = std::move(now);
         return;
     }

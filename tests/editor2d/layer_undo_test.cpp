@@ -288,6 +288,36 @@ TEST_F(LayerUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheFileBytes)
              shadow->BMSpinEdit5->setValue(120);
              shadow->CloseButton->click();
          }},
+        {"reset structure",
+         [](T& t) {
+             t.rect(t.form, QStringLiteral("R"));
+             t.dialogs.answerDialog([](QDialog& d) {
+                 static_cast<TfrmRot&>(d).BMSpinEdit1->setValue(30);
+                 d.accept();
+             });
+             click(t.form, "LMDSpeedButton12");
+         },
+         [](T& t) {
+             t.dialogs.answer(DialogAnswer::Yes);
+             click(t.form, "LMDSpeedButton11");
+         }},
+        {"bitmap into layer", oneRect,
+         [](T& t) {
+             QImage picture(3, 3, QImage::Format_ARGB32);
+             picture.fill(qRgb(1, 2, 250));
+             const QString file = t.path(QStringLiteral("fill.bmp"));
+             ASSERT_TRUE(picture.save(file));
+             t.dialogs.answerFile(file);
+             t.form->findChild<QAction*>(QStringLiteral("actBitmapIntoLayer"))->trigger();
+         }},
+        {"dropped pictures", none,
+         [](T& t) {
+             QImage picture(4, 4, QImage::Format_ARGB32);
+             picture.fill(qRgb(90, 90, 9));
+             const QString file = t.path(QStringLiteral("dropped.bmp"));
+             ASSERT_TRUE(picture.save(file));
+             t.form->DropPictures({file, file}, t.at(8, 8));
+         }},
         {"change resolution", oneRect,
          [](T& t) {
              find<QRadioButton>(t.form, "ResolutionRadio48")->setChecked(true);
@@ -522,6 +552,35 @@ TEST_F(LayerUndoTest, UndoingBackToTheSavedStateClearsTheUnsavedMark)
     EXPECT_EQ(opened->UndoStack()->count(), 0);
     EXPECT_FALSE(undoAction->isEnabled());
     EXPECT_FALSE(window.HasUnsavedMark(window.Pager()->currentIndex()));
+}
+
+TEST_F(LayerUndoTest, CommandsThatChangeNothingAddNoStep)
+{
+    open();
+    rect(form, QStringLiteral("A"));
+    form->SetZoom(800);
+    QCoreApplication::processEvents();
+    form->UpdatePreview();
+    const int steps = stack().index();
+    click(form, "SpeedButton8"); // up: it is the only layer
+    click(form, "SpeedButton5");
+    QCoreApplication::processEvents();
+    form->SetZoom(300);
+    QCoreApplication::processEvents();
+    click(form, "SpeedButton8");
+    EXPECT_EQ(stack().index(), steps);
+    press(at(16, 16));
+    release(at(16, 16));
+    EXPECT_EQ(stack().index(), steps);
+    // A drag that comes back to where it started leaves no step behind.
+    form->SelectLayer(form->Project().Layers()[0]);
+    press(at(16, 16));
+    drag(at(20, 18));
+    drag(at(16, 16));
+    release(at(16, 16));
+    EXPECT_EQ(stack().index(), steps);
+    EXPECT_EQ(stack().count(), steps);
+    EXPECT_TRUE(stack().canUndo());
 }
 
 } // namespace
