@@ -583,4 +583,32 @@ TEST_F(LayerUndoTest, CommandsThatChangeNothingAddNoStep)
     EXPECT_TRUE(stack().canUndo());
 }
 
+TEST_F(LayerUndoTest, PastTheCapTheOldestStepsGoAndTheRestStillUndo)
+{
+    open();
+    auto& capped = static_cast<CappedUndoStack&>(stack());
+    click(form, "LMDSpeedButton2");
+    std::vector<QImage> canvases{form->Project().Canvas().copy()};
+    for (int i = 0; i < 12; ++i) {
+        press(at(i * 2, 1));
+        drag(at(i * 2 + 1, 30));
+        release(at(i * 2 + 1, 30));
+        canvases.push_back(form->Project().Canvas().copy());
+        if (i == 3) // room for about four strokes from here on
+            capped.setMemoryCap(capped.heldBytes());
+    }
+    EXPECT_LE(capped.heldBytes(), capped.memoryCap());
+    ASSERT_LT(capped.count(), 12) << "old strokes dropped";
+    ASSERT_GT(capped.count(), 1);
+    const int kept = capped.count();
+    for (int i = 0; i < kept; ++i) {
+        undo();
+        EXPECT_EQ(form->Project().Canvas(), canvases[size_t(12 - 1 - i)]) << i;
+    }
+    EXPECT_FALSE(capped.canUndo());
+    while (capped.canRedo())
+        redo();
+    EXPECT_EQ(form->Project().Canvas(), canvases.back());
+}
+
 } // namespace
