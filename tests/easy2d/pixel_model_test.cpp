@@ -142,4 +142,31 @@ TEST(PixelTools, FloodFillTakesTheConnectedPixelsOfExactlyTheSeedColour)
               (QStringList{"##..", "##..", ".#.."}));
 }
 
+TEST(PixelModel, ChangedRectHoldsEveryChangedPixelAndNoMore)
+{
+    struct Case {
+        const char* name;
+        QList<QPoint> changed;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"none", {}, QRect()},
+        {"one", {{3, 4}}, QRect(3, 4, 1, 1)},
+        {"corners", {{0, 0}, {9, 7}}, QRect(0, 0, 10, 8)},
+        {"spread", {{0, 5}, {8, 1}, {4, 3}}, QRect(0, 1, 9, 5)},
+        {"last column", {{9, 2}, {9, 6}}, QRect(9, 2, 1, 5)},
+    };
+    QImage before(10, 8, QImage::Format_ARGB32);
+    before.fill(0xFFFFFFFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage after = before.copy();
+        for (const QPoint& point : c.changed)
+            after.setPixel(point, 0xFEFFFFFF); // only the alpha differs
+        after.setPixel(5, 5, after.pixel(5, 5)); // a write of the same value is no change
+        EXPECT_EQ(ChangedRect(before, after), c.expected);
+    }
+    EXPECT_EQ(ChangedRect(before, QImage(4, 4, QImage::Format_ARGB32)), QRect(0, 0, 4, 4));
+}
+
 } // namespace
