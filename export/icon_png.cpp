@@ -4,7 +4,8 @@
 
 #include <libdeflate.h>
 
-#include <cstdlib>
+#include <emmintrin.h>
+
 #include <cstring>
 #include <memory>
 
@@ -85,55 +86,87 @@ quint32 bigEndian(const uchar* at)
     return qFromBigEndian<quint32>(at);
 }
 
-uchar paeth(int left, int above, int upperLeft)
+// One pixel's samples as 16-bit lanes; three-byte pixels leave the fourth lane 0.
+template <int bpp>
+__m128i loadPixel(const uchar* at)
 {
-    const int p = left + above - upperLeft;
-    const int pa = std::abs(p - left), pb = std::abs(p - above), pc = std::abs(p - upperLeft);
-    if (pa <= pb && pa <= pc)
-        return uchar(left);
-    return uchar(pb <= pc ? above : upperLeft);
+    quint32 word = 0;
+    std::memcpy(&word, at, bpp);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(word)), _mm_setzero_si128());
 }
 
-// Undoes the row filters in place; false for a filter type PNG does not have.
-bool unfilter(uchar* data, int height, qsizetype rowBytes, int bpp)
+template <int bpp>
+void storePixel(uchar* at, __m128i lanes)
 {
-    const qsizetype stride = rowBytes + 1;
-    const uchar* previous = nullptr;
-    for (int y = 0; y < height; ++y) {
-        uchar* row = data + y * stride + 1;
-        const int filter = row[-1];
-        switch (filter) {
-        case 0:
-            break;
-        case 1:
-            for (qsizetype i = bpp; i < rowBytes; ++i)
-                row[i] = uchar(row[i] + row[i - bpp]);
-            break;
-        case 2:
-            if (previous) {
-                for (qsizetype i = 0; i < rowBytes; ++i)
-                    row[i] = uchar(row[i] + previous[i]);
-            }
-            break;
-        case 3:
-            for (qsizetype i = 0; i < rowBytes; ++i) {
-                const int left = i >= bpp ? row[i - bpp] : 0;
-                const int above = previous ? previous[i] : 0;
-                row[i] = uchar(row[i] + ((left + above) >> 1));
-            }
-            break;
-        case 4:
-            for (qsizetype i = 0; i < rowBytes; ++i) {
-                const int left = i >= bpp ? row[i - bpp] : 0;
-                const int above = previous ? previous[i] : 0;
-                const int upperLeft = previous && i >= bpp ? previous[i - bpp] : 0;
-                row[i] = uchar(row[i] + paeth(left, above, upperLeft));
-            }
-            break;
-        default:
-            return false;
+    const quint32 word = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+    std::memcpy(at, &word, bpp);
+}
+
+__m128i absolute(__m128i lanes)
+{
+    return _mm_max_epi16(lanes, _mm_sub_epi16(_mm_setzero_si128(), lanes));
+}
+
+__m128i choose(__m128i mask, __m128i ifSet, __m128i otherwise)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
+// Undoes one row's filter in place, the row above given (zeros for the first row); false
+// for a filter type PNG does not have. A whole pixel is reconstructed at once, the one to
+// its left kept in a register: each pixel waits on the one before, its samples do not.
+template <int bpp>
+bool unfilterRow(uchar* row, const uchar* above, qsizetype rowBytes)
+{
+    const int filter = row[-1];
+    if (filter == 0)
+        return true;
+    if (filter == 2) {
+        for (qsizetype i = 0; i < rowBytes; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        return true;
+    }
+    if (filter != 1 && filter != 3 && filter != 4)
+        return false;
+    const __m128i lowBytes = _mm_set1_epi16(0xff);
+    __m128i left = _mm_setzero_si128();
+    __m128i upperLeft = _mm_setzero_si128();
+    for (qsizetype x = 0; x < rowBytes; x += bpp) {
+        const __m128i up = loadPixel<bpp>(above + x);
+        __m128i predicted;
+        if (filter == 1) {
+            predicted = left;
+        } else if (filter == 3) {
+            predicted = _mm_srli_epi16(_mm_add_epi16(left, up), 1);
+        } else {
+            // Paeth: the neighbour nearest to left + up - upper left, ties to left, then up.
+            const __m128i towardsLeft = _mm_sub_epi16(up, upperLeft);
+            const __m128i towardsUp = _mm_sub_epi16(left, upperLeft);
+            __m128i nearest = absolute(towardsLeft);
+            const __m128i fromUp = absolute(towardsUp);
+            const __m128i fromUpperLeft = absolute(_mm_add_epi16(towardsLeft, towardsUp));
+            const __m128i upNearer = _mm_cmplt_epi16(fromUp, nearest);
+            predicted = choose(upNearer, up, left);
+            nearest = _mm_min_epi16(nearest, fromUp);
+            predicted = choose(_mm_cmplt_epi16(fromUpperLeft, nearest), upperLeft, predicted);
         }
-        previous = row;
+        left = _mm_and_si128(_mm_add_epi16(loadPixel<bpp>(row + x), predicted), lowBytes);
+        storePixel<bpp>(row + x, left);
+        upperLeft = up;
+    }
+    return true;
+}
+
+template <int bpp>
+bool unfilter(uchar* data, int height, qsizetype rowBytes)
+{
+    const QByteArray zeros(rowBytes, '\0');
+    const auto* above = reinterpret_cast<const uchar*>(zeros.constData());
+    for (int y = 0; y < height; ++y) {
+        uchar* row = data + y * (rowBytes + 1) + 1;
+        if (!unfilterRow<bpp>(row, above, rowBytes))
+            return false;
+        above = row;
     }
     return true;
 }
@@ -220,7 +253,7 @@ std::optional<QImage> DecodePlainPng(const QByteArray& file)
         consumed != size_t(idatSize) || produced != size_t(expected))
         return std::nullopt;
     auto* rows = reinterpret_cast<uchar*>(raw.data());
-    if (!unfilter(rows, height, rowBytes, bpp))
+    if (!(bpp == 4 ? unfilter<4>(rows, height, rowBytes) : unfilter<3>(rows, height, rowBytes)))
         return std::nullopt;
 
     QImage picture(width, height, QImage::Format_ARGB32);
@@ -230,7 +263,18 @@ std::optional<QImage> DecodePlainPng(const QByteArray& file)
         const uchar* in = rows + y * (rowBytes + 1) + 1;
         auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
         if (bpp == 4) {
-            for (int x = 0; x < width; ++x, in += 4)
+            // R, G, B, A in memory to 0xAARRGGBB: red and blue change places, four at once.
+            int x = 0;
+            const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00u));
+            for (; x + 4 <= width; x += 4, in += 16) {
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i redBlue = _mm_andnot_si128(greenAlpha, pixels);
+                const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16),
+                                                     _mm_srli_epi32(redBlue, 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_or_si128(_mm_and_si128(greenAlpha, pixels), swapped));
+            }
+            for (; x < width; ++x, in += 4)
                 out[x] = qRgba(in[0], in[1], in[2], in[3]);
         } else {
             for (int x = 0; x < width; ++x, in += 3)
