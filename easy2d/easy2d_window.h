@@ -161,7 +161,6 @@ private:
     EasyTool dragTool_ = EasyTool::None;
 
     CappedUndoStack* undo_ = nullptr;
-    bool runningStep_ = false;
 
     CellView* view_ = nullptr;
     QWidget* viewBack_ = nullptr;
