@@ -220,12 +220,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                m_seconds[QString::fromStdString(run.run_name.function_name)] =
-                    run.run_name.function_name.find("IconList") != std::string::npos
-                        ? run.GetAdjustedCPUTime()
-                        : run.GetAdjustedRealTime(); // the manual time: the tool's processor time
+        // With repetitions the median row, which follows the runs it sums up, is the one
+        // kept; the mean, deviation and variation rows are not times to compare.
+        for (const Run& run : runs) {
+            if (run.error_occurred ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            m_seconds[QString::fromStdString(run.run_name.function_name)] =
+                run.run_name.function_name.find("IconList") != std::string::npos
+                    ? run.GetAdjustedCPUTime()
+                    : run.GetAdjustedRealTime(); // the manual time: the tool's processor time
+        }
     }
     void Finalize() override
     {
