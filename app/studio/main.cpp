@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<TForm1> mainWindow = StartStudio();
     InstanceChannel channel;
     ListenForLaterStarts(*mainWindow, channel, channelName);
+    if (qEnvironmentVariable("ORLANDA_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
+        QuitAfterFirstFrame(*mainWindow);
     mainWindow->show();
     // Once the window is on screen, as if the user had chosen the files with "Open".
     QTimer::singleShot(0, mainWindow.get(), [&mainWindow, files] { mainWindow->OpenFiles(files); });

@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -117,4 +119,34 @@ void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QS
                          mainWindow.activateWindow();
                          mainWindow.OpenFiles(files);
                      });
+}
+
+namespace {
+
+// Quits after the first paint of a widget in the window: the quit is queued, so the frame is
+// flushed to the screen before the loop ends.
+class FirstFrameWatch : public QObject {
+public:
+    explicit FirstFrameWatch(QWidget& window) : QObject(&window), window_(&window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && window_ &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+void QuitAfterFirstFrame(QWidget& window)
+{
+    QCoreApplication::instance()->installEventFilter(new FirstFrameWatch(window));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class InstanceChannel;
+class QWidget;
 class TForm1;
 
 // Names the program: "Orlanda3D" for its folders, its version, and "Orlanda 3D" as the
@@ -31,3 +32,7 @@ QStringList CommandLineFiles(const QStringList& arguments);
 // Listens under the name for later starts: their files open in the main window, which comes
 // to the front. A studio that cannot listen still runs, it just cannot take files over.
 void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QString& name);
+
+// For measuring the start: ends the event loop once the window has painted its first frame.
+// The studio does this when ORLANDA_QUIT_AFTER_FIRST_FRAME is set to 1.
+void QuitAfterFirstFrame(QWidget& window);
