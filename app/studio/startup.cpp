@@ -123,7 +123,8 @@ void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QS
 
 namespace {
 
-// Quits after the first paint of a widget in the window: the quit is queued, so the frame is
+// Ends the loop after the first paint of a widget in the window (exit, not quit: quitting
+// closes the window, which asks the user). Queued, so the frame is
 // flushed to the screen before the loop ends.
 class FirstFrameWatch : public QObject {
 public:
@@ -134,8 +135,9 @@ public:
         if (event->type() == QEvent::Paint && watched->isWidgetType() && window_ &&
             static_cast<QWidget*>(watched)->window() == window_) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
         }
         return false;
     }
