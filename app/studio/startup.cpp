@@ -11,6 +11,7 @@
 #include "platform/system/qt_dialog_service.h"
 #include "shell/about_dialog.h"
 #include "shell/instance_channel.h"
+#include "shell/lazy_icon.h"
 #include "shell/main_window.h"
 #include "shell/preferences_dialog.h"
 #include "shell/recent_projects.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -51,10 +54,18 @@ void SetApplicationIdentity()
     SetMessageBoxTitle(QStringLiteral("Orlanda 3D"));
     // The desktop entry's name ties the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("orlanda3d"));
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/orlanda3d-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    // Read as PNG by name (identifying each file would load every picture plugin), and only
+    // when a window first asks for its icon.
+    QApplication::setWindowIcon(LazyIcon([] {
+        QIcon icon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            QImageReader reader(QStringLiteral(":/icons/orlanda3d-%1.png").arg(size), "png");
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }));
 }
 
 const std::vector<SharedDialogCreator>& SharedDialogCreators()

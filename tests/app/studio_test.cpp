@@ -22,7 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +132,39 @@ TEST(Studio, StartUpWiresThe2DProjects)
     auto* project = qobject_cast<TForm2d*>(window->ActiveProject());
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->ProjectWidth, 24);
+}
+
+TEST(Studio, WindowIconHoldsThePictureOfEverySize)
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    const QString desktopFile = QGuiApplication::desktopFileName();
+    const QIcon before = QApplication::windowIcon();
+    SetApplicationIdentity();
+    const QIcon icon = QApplication::windowIcon();
+    QList<QSize> sizes;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        sizes << QSize(size, size);
+        const QImage expected(QStringLiteral(":/icons/orlanda3d-%1.png").arg(size));
+        ASSERT_FALSE(expected.isNull()) << size;
+        EXPECT_EQ(icon.pixmap(size).toImage(), QPixmap::fromImage(expected).toImage()) << size;
+    }
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    QApplication::setWindowIcon(before);
+    QGuiApplication::setDesktopFileName(desktopFile);
+    QCoreApplication::setApplicationVersion(version);
+    QCoreApplication::setApplicationName(name);
+}
+
+TEST(Studio, QuitAfterFirstFrameEndsTheLoopWithoutClosingTheWindow)
+{
+    QWidget window;
+    window.resize(200, 100);
+    QuitAfterFirstFrame(window);
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });
+    window.show();
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(Studio, StartUpRestoresTheRememberedWindowRectangle)
