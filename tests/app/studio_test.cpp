@@ -161,7 +161,10 @@ TEST(Studio, QuitAfterFirstFrameEndsTheLoopWithoutClosingTheWindow)
     QWidget window;
     window.resize(200, 100);
     QuitAfterFirstFrame(window);
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    giveUp.start(20000);
     window.show();
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(window.isVisible());
