@@ -1,6 +1,8 @@
 #include "shell/lazy_icon.h"
 
+#include <QApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <memory>
 #include <optional>
@@ -67,4 +69,68 @@ QIcon LazyIcon(std::function<QIcon()> make)
     auto state = std::make_shared<LazyIconState>();
     state->make = std::move(make);
     return QIcon(new LazyIconEngine(std::move(state)));
+}
+
+namespace {
+
+// Qt's own pictures (16, 32 and 128 pixels) for the standard pictures the window shows
+// first. Read by name they skip identifying each file, which loads every picture plugin.
+const char* QtPictureName(QStyle::StandardPixmap picture)
+{
+    switch (picture) {
+    case QStyle::SP_DialogOpenButton:
+        return "standardbutton-open";
+    case QStyle::SP_DialogSaveButton:
+        return "standardbutton-save";
+    case QStyle::SP_DialogCloseButton:
+        return "standardbutton-close";
+    case QStyle::SP_ArrowBack:
+    case QStyle::SP_ArrowLeft:
+        return "left";
+    case QStyle::SP_ArrowForward:
+    case QStyle::SP_ArrowRight:
+        return "right";
+    default:
+        return nullptr;
+    }
+}
+
+QIcon StandardIconNow(QStyle::StandardPixmap picture)
+{
+    QStyle* style = QApplication::style();
+    const char* name = QtPictureName(picture);
+    // An icon theme, another style or a right-to-left layout choose other pictures.
+    if (!name || !QIcon::themeName().isEmpty() || QGuiApplication::isRightToLeft() ||
+        style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        return style->standardIcon(picture);
+    QIcon icon;
+    for (int size : {16, 32, 128}) {
+        QImageReader reader(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                .arg(QLatin1String(name))
+                .arg(size),
+            "png");
+        const QImage image = reader.read();
+        if (image.size() != QSize(size, size))
+            return style->standardIcon(picture); // not this Qt's pictures
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
+
+QIcon LazyStandardIcon(QStyle::StandardPixmap picture)
+{
+    return LazyIcon([picture] { return StandardIconNow(picture); });
+}
+
+QIcon LazyThemeIcon(const QString& name, QStyle::StandardPixmap fallback)
+{
+    return LazyIcon([name, fallback] {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (icon.isNull() || icon.availableSizes().isEmpty())
+            return StandardIconNow(fallback);
+        return icon;
+    });
 }

@@ -7,29 +7,11 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoGroup>
-
-namespace {
-
-// The style's pictures are made when first shown, by the style the application has then.
-QIcon standardIcon(QStyle::StandardPixmap picture)
-{
-    return LazyIcon([picture] { return QApplication::style()->standardIcon(picture); });
-}
-
-QIcon themeIcon(const QString& name, QStyle::StandardPixmap fallback)
-{
-    return LazyIcon([name, fallback] {
-        return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
-    });
-}
-
-} // namespace
 
 QAction* TForm1::addCommand(const char* name, const QString& text,
                             const std::function<void()>& handler)
@@ -62,7 +44,7 @@ void TForm1::createActions()
     QAction* open = addCommand("actLoadFromFile", QStringLiteral("Open Project..."),
                                [this] { OpenProject(OpenKind::Active); });
     open->setIconText(QStringLiteral("Open"));
-    open->setIcon(standardIcon(QStyle::SP_DialogOpenButton));
+    open->setIcon(LazyStandardIcon(QStyle::SP_DialogOpenButton));
     addCommand("actOpen2d", QStringLiteral("2D Projects..."),
                [this] { OpenProject(OpenKind::Project2D); });
     addCommand("actOpen3d", QStringLiteral("3D Projects..."),
@@ -70,28 +52,28 @@ void TForm1::createActions()
     QAction* save =
         addCommand("actSaveProject", QStringLiteral("Save Project"), [this] { SaveProject(); });
     save->setIconText(QStringLiteral("Save"));
-    save->setIcon(standardIcon(QStyle::SP_DialogSaveButton));
+    save->setIcon(LazyStandardIcon(QStyle::SP_DialogSaveButton));
     QAction* saveAs = addCommand("actSaveToFile", QStringLiteral("Save Project As..."),
                                  [this] { SaveProjectAs(); });
     saveAs->setIconText(QStringLiteral("Save As"));
-    saveAs->setIcon(standardIcon(QStyle::SP_DialogSaveButton));
+    saveAs->setIcon(LazyStandardIcon(QStyle::SP_DialogSaveButton));
     QAction* closeTab = addCommand("actCloseTab", QStringLiteral("Close Active Project"),
                                    [this] { CloseActiveProject(); });
     closeTab->setIconText(QStringLiteral("Close"));
-    closeTab->setIcon(standardIcon(QStyle::SP_DialogCloseButton));
+    closeTab->setIcon(LazyStandardIcon(QStyle::SP_DialogCloseButton));
     addCommand("actCloseAllTabs", QStringLiteral("Close All Projects"),
                [this] { CloseAllProjects(); });
     QAction* prior = addCommand("actPriorProject", QStringLiteral("Prior Project"),
                                 [this] { SelectNeighbourPage(-1); });
-    prior->setIcon(standardIcon(QStyle::SP_ArrowBack));
+    prior->setIcon(LazyStandardIcon(QStyle::SP_ArrowBack));
     QAction* next = addCommand("actNextProject", QStringLiteral("Next Project"),
                                [this] { SelectNeighbourPage(1); });
-    next->setIcon(standardIcon(QStyle::SP_ArrowForward));
+    next->setIcon(LazyStandardIcon(QStyle::SP_ArrowForward));
     addCommand("actPreferences", QStringLiteral("Preferences"), [this] { ShowPreferences(); });
 
     QAction* statusBarAction = addCommand("actStatusBar", QStringLiteral("StatusBar"), {});
     statusBarAction->setIconText(QStringLiteral("Statusbar"));
-    statusBarAction->setIcon(standardIcon(QStyle::SP_TitleBarShadeButton));
+    statusBarAction->setIcon(LazyStandardIcon(QStyle::SP_TitleBarShadeButton));
     statusBarAction->setCheckable(true);
     statusBarAction->setChecked(true);
     connect(statusBarAction, &QAction::toggled, this,
@@ -99,7 +81,7 @@ void TForm1::createActions()
     QAction* title = addCommand("actEditPageTitle", QStringLiteral("Edit project page title"),
                                 [this] { EditPageTitle(); });
     title->setIconText(QStringLiteral("Page Title"));
-    title->setIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
+    title->setIcon(LazyStandardIcon(QStyle::SP_FileDialogDetailedView));
 
     QAction* duplicate =
         addCommand("actSC_dupli", QStringLiteral("Duplicate"), [this] { RunDuplicateHotKey(); });
@@ -112,20 +94,20 @@ void TForm1::createActions()
     QAction* undo = undoGroup_->createUndoAction(this, QStringLiteral("Undo"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    undo->setIcon(themeIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowLeft));
+    undo->setIcon(LazyThemeIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowLeft));
     addAction(undo);
     QAction* redo = undoGroup_->createRedoAction(this, QStringLiteral("Redo"));
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    redo->setIcon(themeIcon(QStringLiteral("edit-redo"), QStyle::SP_ArrowRight));
+    redo->setIcon(LazyThemeIcon(QStringLiteral("edit-redo"), QStyle::SP_ArrowRight));
     addAction(redo);
 
     addCommand("actExitApp", QStringLiteral("Exit Application"), [this] { close(); });
     QAction* help = addCommand("actHelp", QStringLiteral("Help"), [this] { ShowHelp(); });
-    help->setIcon(standardIcon(QStyle::SP_DialogHelpButton));
+    help->setIcon(LazyStandardIcon(QStyle::SP_DialogHelpButton));
     QAction* about = addCommand("actAbout", QStringLiteral("About"), [this] { ShowAbout(); });
-    about->setIcon(standardIcon(QStyle::SP_MessageBoxInformation));
+    about->setIcon(LazyStandardIcon(QStyle::SP_MessageBoxInformation));
     addCommand("actTogglePageToolbar", QStringLiteral("Toggle page toolbar visible"),
                [this] { TogglePageToolbar(); });
 

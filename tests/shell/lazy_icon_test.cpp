@@ -46,6 +46,7 @@ TEST(LazyIcon, IsMadeOnceWhenFirstUsedAndDrawsAsTheIconMadeAtOnce)
     EXPECT_EQ(made, 1);
 }
 
+// Where the pictures are read by name, they must be the very pictures the style gives.
 TEST(LazyIcon, MainWindowCommandsShowTheStylesPictures)
 {
     TempConfigHome config;
@@ -72,9 +73,13 @@ TEST(LazyIcon, MainWindowCommandsShowTheStylesPictures)
     for (const auto& [name, expected] : table) {
         QAction* action = window.Action(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
-        for (int size : {16, 32})
-            EXPECT_EQ(action->icon().pixmap(size).toImage(), expected.pixmap(size).toImage())
-                << name << " " << size;
+        for (int size : {16, 24, 32, 48, 128}) {
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                EXPECT_EQ(action->icon().pixmap(size, mode).toImage(),
+                          expected.pixmap(size, mode).toImage())
+                    << name << " " << size << " " << mode;
+            }
+        }
     }
 }
 
