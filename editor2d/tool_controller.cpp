@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -600,12 +601,16 @@ void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, 
 {
     move_ = pos;
     const bool left = buttons & Qt::LeftButton;
+    // The drags below repaint only where what they move was and is now.
     if (left && frame_ && frame_->Dragging()) {
         // One step per drag, opened by its first move: a click alone changes nothing.
         if (!dragStep_) {
             dragStep_ = true;
             OpenStep(QStringLiteral("Move Layer"));
         }
+        ImageView::AreaUpdate update(view_);
+        update.Watch(frame_->Layer());
+        update.Watch(frame_);
         frame_->DragTo(pos, view_.Mapping());
     }
     if (pencilTool->isChecked() && left) {
@@ -614,6 +619,10 @@ void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, 
             OpenStep(QStringLiteral("Pencil"));
         }
         const QPoint pixel = CanvasPixel(pos);
+        ImageView::AreaUpdate update(view_);
+        const int reach = std::max(1, CanvasPenWidth);
+        update.Add(view_.ViewAreaOfPixels(
+            QRect(CanvasPenPosition, pixel).normalized().adjusted(-reach, -reach, reach, reach)));
         DrawCanvasLine(project_.Canvas(), CanvasPenPosition, pixel, CanvasPenColor.rgba(),
                        CanvasPenWidth);
         project_.Content().Changed();
@@ -632,6 +641,9 @@ void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, 
             view_.Invalidate();
             view_.RenderBuffer();
         }
+        ImageView::AreaUpdate update(view_);
+        update.Watch(owner);
+        update.Watch(point);
         DragControlPoint(*point, pos, view_.Mapping());
         point->Changed();
     }

@@ -3,6 +3,7 @@
 //  - FrameDrag: the selection frame moving a layer;
 //  - ControlPointDrag: a vertex of an edited ellipse dragged;
 //  - PencilStroke: the pencil drawing on the canvas.
+// The drags count the process' CPU time, so the painting on the pool thread shows in it.
 // And the canvas tools on a 4096 x 4096 canvas: FloodFill of the whole canvas and a long
 // PencilLine.
 #include "app/studio/main_window_project_host.h"
@@ -148,9 +149,9 @@ void PencilLine(benchmark::State& state)
     }
 }
 
-BENCHMARK(FrameDrag)->Unit(benchmark::kMillisecond);
-BENCHMARK(ControlPointDrag)->Unit(benchmark::kMillisecond);
-BENCHMARK(PencilStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameDrag)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ControlPointDrag)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PencilStroke)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FloodFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(PencilLine)->Unit(benchmark::kMillisecond);
 

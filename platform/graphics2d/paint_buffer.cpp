@@ -21,8 +21,21 @@ QPainter& PaintBuffer::Painter()
 {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
+        if (!clip_.isEmpty())
+            painter_->setClipRegion(clip_);
     }
     return *painter_;
+}
+
+void PaintBuffer::SetClip(const QRegion& clip)
+{
+    clip_ = clip;
+    if (painter_) {
+        if (clip_.isEmpty())
+            painter_->setClipping(false);
+        else
+            painter_->setClipRegion(clip_);
+    }
 }
 
 QImage& PaintBuffer::Image()

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <memory>
 
 // Sets the painter's opacity so that an opaque source pixel lands with exactly `alpha`
@@ -40,9 +41,15 @@ public:
     const SilhouetteStyle& Style() const { return style_; }
     void SetStyle(const SilhouetteStyle& style) { style_ = style; }
 
+    // Limits painting through Painter() to a region (empty: none); the painter is begun with
+    // it every time, also after Image(). Direct writes into Image() are not clipped.
+    void SetClip(const QRegion& clip);
+    const QRegion& Clip() const { return clip_; }
+
 private:
     QImage& image_;
     ViewMapping mapping_;
     SilhouetteStyle style_;
+    QRegion clip_;
     std::unique_ptr<QPainter> painter_;
 };

@@ -20,8 +20,9 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)
     // The buffer covers every pixel, so Qt need not clear the viewport first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
-    connect(&own_, &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
-    connect(&overlays_, &ImageViewModel::RepaintRequested, this, &ImageView::Invalidate);
+    connect(&own_, &ImageViewModel::RepaintRequested, this, &ImageView::ModelRepaintRequested);
+    connect(&overlays_, &ImageViewModel::RepaintRequested, this,
+            &ImageView::OverlaysRepaintRequested);
 }
 
 ImageView::~ImageView()
@@ -48,7 +49,7 @@ void ImageView::SetContent(ImageViewModel* content)
         own_.SetScale(mapping_.scale);
         own_.SetOffset(mapping_.offset);
     }
-    connect(&View(), &ImageViewModel::RepaintRequested, this, &ImageView::ModelChanged);
+    connect(&View(), &ImageViewModel::RepaintRequested, this, &ImageView::ModelRepaintRequested);
     ModelChanged();
 }
 
@@ -120,7 +121,9 @@ const QImage& ImageView::RenderBuffer()
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         dirty_ = true;
     }
-    if (dirty_ && !buffer_.isNull()) {
+    if (buffer_.isNull())
+        return buffer_;
+    if (dirty_) {
         const QColor base = palette().color(QPalette::Base);
         RunOnPoolThread([&] {
             if (background_)
@@ -135,15 +138,211 @@ const QImage& ImageView::RenderBuffer()
             overlays_.PaintLayers(paint);
         });
         dirty_ = false;
+        stale_ = QRegion();
         ++renderCount_;
+    } else if (!stale_.isEmpty()) {
+        const QRegion area = stale_ & buffer_.rect();
+        stale_ = QRegion();
+        if (!area.isEmpty())
+            RenderArea(area);
     }
     return buffer_;
+}
+
+void ImageView::RenderArea(const QRegion& area)
+{
+    const QColor base = palette().color(QPalette::Base);
+    RunOnPoolThread([&] {
+        if (backgroundCache_.size() != buffer_.size()) {
+            backgroundCache_ = QImage(buffer_.size(), QImage::Format_ARGB32_Premultiplied);
+            if (background_)
+                background_(backgroundCache_);
+            else
+                backgroundCache_.fill(base);
+        }
+        {
+            QPainter copy(&buffer_);
+            copy.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& r : area)
+                copy.drawImage(r.topLeft(), backgroundCache_, r);
+        }
+        // The same paint as a whole render, clipped: the rasteriser gives each pixel the same
+        // value whatever the clip.
+        PaintBuffer paint(buffer_, mapping_);
+        paint.SetClip(area);
+        if (contentPainter_)
+            contentPainter_(paint);
+        else
+            View().PaintMapped(paint);
+        overlays_.PaintLayers(paint);
+    });
+    ++renderCount_;
+    ++areaRenderCount_;
 }
 
 void ImageView::Invalidate()
 {
     dirty_ = true;
+    backgroundCache_ = QImage();
+    knownBounds_.clear();
     viewport()->update();
+}
+
+void ImageView::InvalidateArea(const QRegion& area)
+{
+    if (area.isEmpty())
+        return;
+    stale_ += area;
+    viewport()->update(area);
+}
+
+QRect ImageView::ViewAreaOfPixels(const QRect& canvasPixels) const
+{
+    if (canvasPixels.isEmpty())
+        return {};
+    const FloatRect r = mapping_.Map({double(canvasPixels.left()), double(canvasPixels.top()),
+                                      double(canvasPixels.right() + 1),
+                                      double(canvasPixels.bottom() + 1)});
+    return r.ToQRectF().toAlignedRect().adjusted(-1, -1, 1, 1) & viewport()->rect();
+}
+
+namespace {
+
+// The bounding box of the pixels that are not fully transparent.
+QRect PaintedArea(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    int top = -1;
+    int bottom = -1;
+    int left = w;
+    int right = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int x = 0;
+        while (x < w && row[x] == 0)
+            ++x;
+        if (x == w)
+            continue;
+        int last = w - 1;
+        while (row[last] == 0)
+            --last;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, last);
+    }
+    if (top < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Antialiasing may touch a pixel more beside an edge than the bounding box shows, where the
+// layer's faintest coverage lands on a lighter or darker ground.
+constexpr int BoundsPadding = 2;
+
+} // namespace
+
+QRect ImageView::PaintedBounds(TCustomLayer& layer)
+{
+    if (!layer.Visible())
+        return {};
+    for (const KnownBounds& known : knownBounds_)
+        if (known.layer == &layer && known.mapping == mapping_)
+            return known.bounds;
+    const QSize size = viewport()->size();
+    if (size.isEmpty())
+        return {};
+    if (scratch_.size() != size)
+        scratch_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QRect bounds;
+    RunOnPoolThread([&] {
+        scratch_.fill(Qt::transparent);
+        {
+            // In white, every opacity 255: the faintest part of the layer shows.
+            PaintBuffer paint(scratch_, mapping_, SilhouetteStyle{true, false});
+            layer.Paint(paint);
+        }
+        bounds = PaintedArea(scratch_);
+    });
+    // A picture copied opaque paints its transparent pixels too.
+    if (auto* positioned = qobject_cast<TPositionedLayer*>(&layer))
+        bounds |= positioned->AdjustedLocation(mapping_).ToQRectF().toAlignedRect();
+    bounds = bounds.adjusted(-BoundsPadding, -BoundsPadding, BoundsPadding, BoundsPadding) &
+             QRect(QPoint(0, 0), size);
+    ForgetBounds(layer);
+    knownBounds_.push_back({&layer, mapping_, bounds});
+    return bounds;
+}
+
+void ImageView::ForgetBounds(const TCustomLayer& layer)
+{
+    std::erase_if(knownBounds_,
+                  [&](const KnownBounds& known) { return !known.layer || known.layer == &layer; });
+}
+
+ImageView::AreaUpdate::AreaUpdate(ImageView& view) : view_(view), mapping_(view.mapping_)
+{
+    ++view_.areaUpdates_;
+}
+
+void ImageView::AreaUpdate::Watch(TCustomLayer* layer)
+{
+    if (layer)
+        watched_.emplace_back(layer, view_.PaintedBounds(*layer));
+}
+
+void ImageView::AreaUpdate::Add(const QRect& viewArea)
+{
+    area_ += viewArea;
+}
+
+ImageView::AreaUpdate::~AreaUpdate()
+{
+    const bool changed = view_.changedInArea_ || !area_.isEmpty();
+    if (--view_.areaUpdates_ == 0)
+        view_.changedInArea_ = false;
+    if (!changed)
+        return;
+    try {
+        if (view_.mapping_ != mapping_) {
+            view_.Invalidate();
+            return;
+        }
+        QRegion region = area_;
+        for (const auto& [layer, before] : watched_) {
+            if (!layer) {
+                view_.Invalidate();
+                return;
+            }
+            view_.ForgetBounds(*layer);
+            region += before;
+            region += view_.PaintedBounds(*layer);
+        }
+        view_.InvalidateArea(region);
+    } catch (...) {
+        view_.Invalidate();
+    }
+}
+
+void ImageView::ModelRepaintRequested()
+{
+    // A change within an area update is that update's to repaint.
+    if (areaUpdates_ > 0 && View().Bitmap().size() == knownBitmapSize_) {
+        changedInArea_ = true;
+        return;
+    }
+    ModelChanged();
+}
+
+void ImageView::OverlaysRepaintRequested()
+{
+    if (areaUpdates_ > 0) {
+        changedInArea_ = true;
+        return;
+    }
+    Invalidate();
 }
 
 void ImageView::ModelChanged()

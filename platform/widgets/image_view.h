@@ -7,7 +7,9 @@
 //
 // The view keeps what it shows in a back buffer of the viewport's size and renders it again
 // only when the model asks for a repaint, so scrolling onto a still picture, mouse moves and
-// anything drawn outside the view (rulers, status text) cost a copy at most.
+// anything drawn outside the view (rulers, status text) cost a copy at most. A change known
+// to stay within an area (a drag, see AreaUpdate) renders that area only, clipped, with the
+// same pixels a whole render gives there.
 //
 //   ImageView view;
 //   view.View().SetBitmap(canvas);
@@ -22,7 +24,10 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class PaintBuffer;
 
@@ -72,8 +77,40 @@ public:
     const QImage& RenderBuffer();
     // Marks the buffer stale and schedules a repaint.
     void Invalidate();
-    // How often the buffer has been rendered: tells apart a re-render from a mere copy.
+    // The view pixels that canvas pixels cover, padded by one for the scaling's rounding.
+    QRect ViewAreaOfPixels(const QRect& canvasPixels) const;
+    // Marks only an area (view pixels) stale and schedules its repaint.
+    void InvalidateArea(const QRegion& area);
+    // How often the buffer has been rendered, whole or in part: tells apart a re-render from a
+    // mere copy. AreaRenderCount counts the renders in part alone.
     int RenderCount() const { return renderCount_; }
+    int AreaRenderCount() const { return areaRenderCount_; }
+
+    // Where a layer of the model or of the overlays paints at the view's zoom and scroll, in
+    // view pixels within the viewport, padded for antialiasing: found by painting it alone, so
+    // shadows, outlines and handles count. Empty for a hidden layer.
+    QRect PaintedBounds(TCustomLayer& layer);
+
+    // While one lives, the repaint requests of the model and the overlays do not repaint the
+    // view; at its end it repaints only where its watched layers painted before and paint
+    // after, and the areas added. For a change known to stay there, such as a drag. What it
+    // cannot vouch for repaints everything: a watched layer gone, the zoom or scroll moved.
+    class AreaUpdate {
+    public:
+        explicit AreaUpdate(ImageView& view);
+        ~AreaUpdate();
+        AreaUpdate(const AreaUpdate&) = delete;
+        AreaUpdate& operator=(const AreaUpdate&) = delete;
+        // Call before the layer changes.
+        void Watch(TCustomLayer* layer);
+        void Add(const QRect& viewArea);
+
+    private:
+        ImageView& view_;
+        ViewMapping mapping_;
+        std::vector<std::pair<QPointer<TCustomLayer>, QRect>> watched_;
+        QRegion area_;
+    };
 
     // The layer that took the last press and gets the mouse until the buttons are released.
     TCustomLayer* MouseCapture() const { return capture_; }
@@ -105,6 +142,9 @@ protected:
 
 private:
     void ModelChanged();
+    void ModelRepaintRequested();
+    void OverlaysRepaintRequested();
+    void RenderArea(const QRegion& area);
     void SetOffset(const QPointF& offset);
     void ViewportResized();
     void UpdateScrollBars();
@@ -119,7 +159,22 @@ private:
     ContentPainter contentPainter_;
     QImage buffer_;
     bool dirty_ = true;
+    QRegion stale_;
     int renderCount_ = 0;
+    int areaRenderCount_ = 0;
+    // The background alone, for renders in part; dropped by every whole invalidation.
+    QImage backgroundCache_;
+    QImage scratch_;
+    // Bounds found by PaintedBounds, valid while no whole invalidation came in between.
+    struct KnownBounds {
+        QPointer<TCustomLayer> layer;
+        ViewMapping mapping;
+        QRect bounds;
+    };
+    void ForgetBounds(const TCustomLayer& layer);
+    std::vector<KnownBounds> knownBounds_;
+    int areaUpdates_ = 0;
+    bool changedInArea_ = false;
     QSize knownBitmapSize_;
     BackgroundPainter background_;
     QPointer<TCustomLayer> capture_;
