@@ -28,17 +28,38 @@ double PositiveAngle(double a)
     return a < 0 ? a + 2 * Pi : a;
 }
 
+// A unit vector, as cos and sin of its angle.
+struct Direction {
+    double c = 1;
+    double s = 0;
+};
+
+// The direction from b to p in the y-up sense of the angles.
+Direction Towards(FixedPoint b, FixedPoint p)
+{
+    const double x = double(p.X) - b.X;
+    const double y = double(b.Y) - p.Y;
+    const double length = std::sqrt(x * x + y * y);
+    return {x / length, y / length};
+}
+
 struct CornerGeometry {
     FixedPoint tangentA; // TA
     FixedPoint tangentC; // TC
     FixedPoint centre;   // O
     double from = 0;     // theta0
     double to = 0;       // theta1
+    Direction start;     // of theta0
+    Direction end;       // of theta1
+    Direction half;      // of half the sweep
 };
 
+// The angles of the arc and of its centre follow from those of the two sides: the ends
+// are the sides turned by a quarter, and one sine and cosine of half the corner's angle
+// give the tangent length, the centre's distance and the arc's half sweep.
 CornerGeometry Geometry(FixedPoint a, FixedPoint b, FixedPoint c, double r)
 {
-    CornerGeometry g{b, b, b, 0, 0};
+    CornerGeometry g{b, b, b, 0, 0, {}, {}, {}};
     if (a == b || b == c || a == c) {
         return g;
     }
@@ -46,22 +67,47 @@ CornerGeometry Geometry(FixedPoint a, FixedPoint b, FixedPoint c, double r)
     const double alphaC = PositiveAngle(std::atan2(double(b.Y) - c.Y, double(c.X) - b.X));
     const double delta = alphaA - alphaC;
     const double sigma = Sign(delta);
-    double m = (alphaA + alphaC) / 2;
-    if (std::abs(delta) > Pi) {
-        m = m < Pi ? m + Pi : m - Pi;
-    }
-    const double t = std::abs(r / std::tan(m - alphaC));
-    const double d = std::abs(r / std::sin(m - alphaC));
+    const double cosHalf = std::cos(delta / 2);
+    const double sinHalf = std::sin(delta / 2);
+    const double t = std::abs(r * cosHalf / sinHalf);
+    const double d = std::abs(r / sinHalf);
     if (!std::isfinite(t) || !std::isfinite(d)) {
         // A and C on the same ray from B: no corner to round (the tangent would be infinite).
         return g;
     }
-    g.tangentA = Offset(b, t * std::cos(alphaA), -t * std::sin(alphaA));
-    g.tangentC = Offset(b, t * std::cos(alphaC), -t * std::sin(alphaC));
-    g.centre = Offset(b, d * std::cos(m), -d * std::sin(m));
+    const Direction uA = Towards(b, a);
+    const Direction uC = Towards(b, c);
+    // The bisector lies within the corner: half the angle from C's side, turned by half a
+    // turn when the sides are more than half a turn apart.
+    const bool wide = std::abs(delta) > Pi;
+    const double cosM = wide ? -cosHalf : cosHalf;
+    const double sinM = wide ? -sinHalf : sinHalf;
+    const Direction m{uC.c * cosM - uC.s * sinM, uC.s * cosM + uC.c * sinM};
+    g.tangentA = Offset(b, t * uA.c, -t * uA.s);
+    g.tangentC = Offset(b, t * uC.c, -t * uC.s);
+    g.centre = Offset(b, d * m.c, -d * m.s);
     g.from = std::abs(delta) < Pi ? alphaA + sigma * Pi / 2 : alphaA - sigma * Pi / 2;
     g.to = g.from + sigma * (Pi - std::abs(delta));
+    const double turn = std::abs(delta) < Pi ? sigma : -sigma;
+    g.start = {-turn * uA.s, turn * uA.c};
+    g.end = {turn * uC.s, -turn * uC.c};
+    g.half = {std::abs(sinHalf), sigma * cosHalf};
     return g;
+}
+
+// One bezier piece of an arc under half a turn, from the directions of its ends and the
+// factor of its control points.
+void AppendPiece(BezierPath& path, FixedPoint centre, TFixed rx, TFixed ry, double k,
+                 Direction from, Direction to)
+{
+    path.push_back(Offset(centre, rx * (from.c - from.s * k), -(ry * (from.s + from.c * k))));
+    path.push_back(Offset(centre, rx * (to.c + to.s * k), -(ry * (to.s - to.c * k))));
+    path.push_back(Offset(centre, rx * to.c, -(ry * to.s)));
+}
+
+double ControlFactor(Direction half)
+{
+    return 4.0 / 3.0 * (1 - half.c) / half.s;
 }
 
 void Corner(BezierPath& path, FixedPoint a, FixedPoint b, FixedPoint c, TFixed r, bool withEnd)
@@ -80,7 +126,14 @@ void Corner(BezierPath& path, FixedPoint a, FixedPoint b, FixedPoint c, TFixed r
         path.push_back(g.tangentA);
     }
     path.push_back(g.tangentA);
-    AppendArc(path, g.centre, r, r, g.from, g.to);
+    const double sweep = g.to - g.from;
+    if (std::abs(sweep) < Pi) {
+        if (std::abs(sweep) * (2.0 * r) >= SmallestArc) {
+            AppendPiece(path, g.centre, r, r, ControlFactor(g.half), g.start, g.end);
+        }
+    } else {
+        AppendArc(path, g.centre, r, r, g.from, g.to);
+    }
     if (withEnd) {
         path.push_back(g.tangentC);
     }
@@ -116,22 +169,32 @@ void AppendArc(BezierPath& path, FixedPoint centre, TFixed rx, TFixed ry, double
     if (!std::isfinite(sweep) || std::abs(sweep) * (double(rx) + double(ry)) < SmallestArc) {
         return;
     }
-    if (std::abs(sweep) >= Pi) {
-        AppendArc(path, centre, rx, ry, from, from + sweep / 2);
-        AppendArc(path, centre, rx, ry, from + sweep / 2, to);
+    // Halved until each piece is under half a turn; all pieces are alike, so each next end
+    // is the last one turned by a fixed rotation.
+    double piece = sweep;
+    std::size_t pieces = 1;
+    while (std::abs(piece) >= Pi) {
+        piece /= 2;
+        pieces *= 2;
+    }
+    if (std::abs(piece) * (double(rx) + double(ry)) < SmallestArc) {
         return;
     }
-    const double k = 4.0 / 3.0 * (1 - std::cos(sweep / 2)) / std::sin(sweep / 2);
-    const double c0 = std::cos(from);
-    const double s0 = std::sin(from);
-    const double c1 = std::cos(to);
-    const double s1 = std::sin(to);
+    const Direction half{std::cos(piece / 2), std::sin(piece / 2)};
+    const Direction step{half.c * half.c - half.s * half.s, 2 * half.s * half.c};
+    const double k = ControlFactor(half);
+    Direction start{std::cos(from), std::sin(from)};
     if (path.empty()) {
-        path.push_back(Offset(centre, rx * c0, -(ry * s0)));
+        path.push_back(Offset(centre, rx * start.c, -(ry * start.s)));
     }
-    path.push_back(Offset(centre, rx * (c0 - s0 * k), -(ry * (s0 + c0 * k))));
-    path.push_back(Offset(centre, rx * (c1 + s1 * k), -(ry * (s1 - c1 * k))));
-    path.push_back(Offset(centre, rx * c1, -(ry * s1)));
+    for (std::size_t i = 1; i <= pieces; ++i) {
+        // The last end exactly where it is asked for, whatever rounding gathered on the way.
+        const Direction end = i == pieces ? Direction{std::cos(to), std::sin(to)}
+                                          : Direction{start.c * step.c - start.s * step.s,
+                                                      start.s * step.c + start.c * step.s};
+        AppendPiece(path, centre, rx, ry, k, start, end);
+        start = end;
+    }
 }
 
 BezierPath RoundedPath(const FixedContour& contour, TFixed radius)

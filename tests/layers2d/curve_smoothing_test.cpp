@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointF>
+
 #include <cmath>
 #include <numbers>
 
@@ -62,6 +64,52 @@ TEST(RoundedPath, CornersBecomeArcsBetweenTangentPoints)
     EXPECT_EQ((RoundedPath(closedSquare, Fixed(10.0)).size() - 1) % 3, 0u);
 }
 
+// Every corner's arc leaves its first tangent point along the side from A and reaches the
+// second along the side to C, whichever way the corner turns and however sharp it is.
+TEST(RoundedPath, ArcsRunAlongTheSidesAtBothEnds)
+{
+    struct Corner {
+        const char* what;
+        QPointF a, b, c;
+    };
+    const Corner corners[] = {
+        {"right angle to the left", {0, 0}, {100, 0}, {100, 100}},
+        {"right angle to the right", {0, 0}, {100, 0}, {100, -100}},
+        {"acute", {0, 0}, {100, 0}, {20, 30}},
+        {"obtuse", {0, 0}, {100, 0}, {180, 60}},
+        {"sides across the x axis", {50, 100}, {0, 0}, {100, -20}},
+        {"slanted both ways", {-30, -80}, {40, 10}, {-60, 50}},
+        {"nearly straight", {0, 0}, {100, 0}, {200, 3}},
+    };
+    const double r = 10;
+    auto point = [](FixedPoint p) { return QPointF(FixedToReal(p.X), FixedToReal(p.Y)); };
+    auto cross = [](QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); };
+    auto dot = [](QPointF u, QPointF v) { return u.x() * v.x() + u.y() * v.y(); };
+    auto length = [](QPointF u) { return std::hypot(u.x(), u.y()); };
+    for (const Corner& corner : corners) {
+        SCOPED_TRACE(corner.what);
+        const BezierPath path = RoundedPath(
+            Pixels({{corner.a.x(), corner.a.y()}, {corner.b.x(), corner.b.y()},
+                    {corner.c.x(), corner.c.y()}}),
+            Fixed(r));
+        ASSERT_GE(path.size(), 5u);
+        const QPointF tangentA = point(path[0]), first = point(path[1]), second = point(path[2]);
+        const QPointF end = point(path[3]), tangentC = point(path[4]);
+        const QPointF toB = corner.b - tangentA, fromB = tangentC - corner.b;
+        EXPECT_NEAR(cross(corner.b - corner.a, tangentA - corner.a), 0, length(toB) * 0.01);
+        EXPECT_NEAR(length(toB), length(fromB), 0.01) << "tangent points as far from B";
+        EXPECT_NEAR(length(end - tangentC), 0, 0.01);
+        EXPECT_NEAR(cross(toB, first - tangentA) / length(toB), 0, 0.01);
+        EXPECT_GT(dot(toB, first - tangentA), 0) << "leaves towards B";
+        EXPECT_NEAR(cross(fromB, tangentC - second) / length(fromB), 0, 0.01);
+        EXPECT_GT(dot(fromB, tangentC - second), 0) << "arrives from B";
+        // The arc's middle is as far from both sides.
+        const QPointF middle = (tangentA + 3 * first + 3 * second + tangentC) / 8;
+        EXPECT_NEAR(std::abs(cross(toB, middle - tangentA)) / length(toB),
+                    std::abs(cross(fromB, middle - tangentC)) / length(fromB), 0.01);
+    }
+}
+
 TEST(RoundedPath, RepeatedPointsStillGiveAPath)
 {
     const FixedContour doubled =
@@ -93,6 +141,17 @@ TEST(Arc, SweepsOfPiOrMoreAreSplitInHalves)
     EXPECT_EQ(path[0], Fixed(10, 0));
     EXPECT_EQ(path[3], Fixed(10 * std::cos(half), -10 * std::sin(half)));
     EXPECT_EQ(path[6], Fixed(0, 10)) << "3 pi / 2 in y-up is straight down on screen";
+
+    // Past a whole turn: four pieces, each end a quarter of the sweep on from the last.
+    BezierPath turn;
+    AppendArc(turn, Fixed(0, 0), Fixed(100.0), Fixed(100.0), Pi / 3, Pi / 3 + 2.5 * Pi);
+    ASSERT_EQ(turn.size(), 13u);
+    for (int j = 0; j <= 4; ++j) {
+        const double angle = Pi / 3 + j * 2.5 * Pi / 4;
+        EXPECT_EQ(turn[static_cast<std::size_t>(3 * j)],
+                  Fixed(100 * std::cos(angle), -100 * std::sin(angle)))
+            << j;
+    }
 
     BezierPath small;
     AppendArc(small, Fixed(0, 0), 10, 10, 0, 4.9); // 4.9 * 20 < 100 fixed units
