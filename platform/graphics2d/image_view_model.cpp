@@ -86,7 +86,7 @@ void ImageViewModel::PaintLayers(PaintBuffer& buffer)
     // By index, so a layer removed by a paint handler cannot leave a dangling iterator.
     for (int i = 0; i < layers_.Count(); ++i) {
         TCustomLayer* layer = layers_.Items(i);
-        if (layer->Visible()) {
+        if (layer->Visible() && buffer.Paints(*layer)) {
             layer->Paint(buffer);
         }
     }

@@ -9,7 +9,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <functional>
 #include <memory>
+
+class TCustomLayer;
 
 // Sets the painter's opacity so that an opaque source pixel lands with exactly `alpha`
 // (0..255). Qt keeps opacity in 256ths and truncates, so alpha / 255 would lose one step.
@@ -45,11 +48,16 @@ public:
     // it every time, also after Image(). Direct writes into Image() are not clipped.
     void SetClip(const QRegion& clip);
     const QRegion& Clip() const { return clip_; }
+    // Layers a clipped paint may leave out, known to paint nothing within the clip.
+    using LayerFilter = std::function<bool(const TCustomLayer& layer)>;
+    void SetLayerFilter(LayerFilter filter) { filter_ = std::move(filter); }
+    bool Paints(const TCustomLayer& layer) const { return !filter_ || filter_(layer); }
 
 private:
     QImage& image_;
     ViewMapping mapping_;
     SilhouetteStyle style_;
     QRegion clip_;
+    LayerFilter filter_;
     std::unique_ptr<QPainter> painter_;
 };

@@ -152,6 +152,15 @@ const QImage& ImageView::RenderBuffer()
 void ImageView::RenderArea(const QRegion& area)
 {
     const QColor base = palette().color(QPalette::Base);
+    // Layers that paint nothing within the area are left out; their bounds, found once, hold
+    // until a whole invalidation.
+    std::vector<const TCustomLayer*> meeting;
+    for (ImageViewModel* model : {&View(), &overlays_})
+        for (int i = 0; i < model->Layers().Count(); ++i) {
+            TCustomLayer* layer = model->Layers().Items(i);
+            if (layer->Visible() && area.intersects(PaintedBounds(*layer)))
+                meeting.push_back(layer);
+        }
     RunOnPoolThread([&] {
         if (backgroundCache_.size() != buffer_.size()) {
             backgroundCache_ = QImage(buffer_.size(), QImage::Format_ARGB32_Premultiplied);
@@ -170,6 +179,9 @@ void ImageView::RenderArea(const QRegion& area)
         // value whatever the clip.
         PaintBuffer paint(buffer_, mapping_);
         paint.SetClip(area);
+        paint.SetLayerFilter([&](const TCustomLayer& layer) {
+            return std::find(meeting.begin(), meeting.end(), &layer) != meeting.end();
+        });
         if (contentPainter_)
             contentPainter_(paint);
         else
