@@ -140,6 +140,66 @@ TEST_F(ImageViewTest, BufferIsRenderedAgainOnlyAfterAChange)
     EXPECT_EQ(shown.pixel(inside), qRgb(255, 0, 0));
 }
 
+// A picture layer in one colour: where it paints is its location on screen.
+TBitmapLayer* Paint(TBitmapLayer* layer, QRgb colour)
+{
+    layer->Bitmap().image = QImage(4, 4, QImage::Format_ARGB32);
+    layer->Bitmap().image.fill(colour);
+    return layer;
+}
+
+TEST_F(ImageViewTest, AreaUpdateRendersWhereTheLayerWasAndIsAndFallsBackToAWholeRender)
+{
+    view.SetScale(2);
+    TBitmapLayer* moved = Paint(addLayer({5, 5, 15, 15}), 0xFFFF0000u);
+    TBitmapLayer* other = Paint(addLayer({30, 20, 40, 30}), 0xFF0000FFu);
+    view.RenderBuffer();
+    const auto move = [&](TBitmapLayer* layer, const FloatRect& to) {
+        ImageView::AreaUpdate update(view);
+        update.Watch(layer);
+        layer->SetLocation(to);
+    };
+    const auto expectWholeRenderSame = [&] {
+        const QImage shown = view.RenderBuffer().copy();
+        view.Invalidate();
+        EXPECT_EQ(shown, view.RenderBuffer());
+    };
+
+    // Moved in part: only the old and new places are rendered, and they match a whole render.
+    int renders = view.RenderCount();
+    move(moved, {8, 7, 18, 17});
+    view.RenderBuffer();
+    EXPECT_EQ(view.AreaRenderCount(), 1);
+    EXPECT_EQ(view.RenderCount(), renders + 1);
+    expectWholeRenderSame();
+
+    // A layer it cannot vouch for (freed meanwhile), or a zoom changed during it: all again.
+    renders = view.RenderCount();
+    {
+        ImageView::AreaUpdate update(view);
+        update.Watch(other);
+        other->Free();
+    }
+    view.RenderBuffer();
+    EXPECT_EQ(view.AreaRenderCount(), 1);
+    EXPECT_EQ(view.RenderCount(), renders + 1);
+    {
+        ImageView::AreaUpdate update(view);
+        update.Watch(moved);
+        view.SetScale(3);
+        moved->SetLocation({1, 1, 6, 6});
+    }
+    view.RenderBuffer();
+    EXPECT_EQ(view.AreaRenderCount(), 1);
+    expectWholeRenderSame();
+
+    // A change outside any area update still renders everything.
+    moved->SetLocation({2, 2, 9, 9});
+    view.RenderBuffer();
+    EXPECT_EQ(view.AreaRenderCount(), 1);
+    expectWholeRenderSame();
+}
+
 TEST_F(ImageViewTest, OwnModelTakesTheZoomAndScrollBackFromAnotherContent)
 {
     ImageViewModel other;
