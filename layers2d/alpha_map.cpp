@@ -105,3 +105,33 @@ void AlphaFromGreyMap(QImage& picture, const QImage& greyMap)
         }
     }
 }
+
+QImage CompactAlphaMap(QImage map)
+{
+    if (map.isNull() || map.format() == QImage::Format_Grayscale8)
+        return map;
+    if (map.format() != QImage::Format_ARGB32)
+        return map;
+    QImage grey(map.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return map;
+    for (int y = 0; y < map.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < map.width(); ++x) {
+            const QRgb p = in[x];
+            const int v = qBlue(p);
+            if (qRed(p) != v || qGreen(p) != v || qAlpha(p) != 255)
+                return map;
+            out[x] = uchar(v);
+        }
+    }
+    return grey;
+}
+
+QImage ExpandedAlphaMap(const QImage& map)
+{
+    if (map.format() != QImage::Format_Grayscale8)
+        return map;
+    return map.convertToFormat(QImage::Format_ARGB32);
+}

@@ -34,3 +34,12 @@ QImage ColourKeyMask(const QImage& source, QRgb key);
 // saved with a little noise in its white still means opaque. The colour bytes stay as they
 // are; places outside the map read as white.
 void AlphaFromGreyMap(QImage& picture, const QImage& greyMap);
+
+// A layer's alpha map as it is kept in memory: Format_Grayscale8, a quarter of the bytes,
+// when it is Format_ARGB32 and every pixel opaque grey; otherwise `map` as it is, so nothing read
+// is lost.
+QImage CompactAlphaMap(QImage map);
+
+// The alpha map in the 32-bit form it is saved and compared in: a grey map as opaque
+// Format_ARGB32, any other picture as it is.
+QImage ExpandedAlphaMap(const QImage& map);

@@ -19,7 +19,8 @@
 // (canvas pixels), Scaled(), Visible(), MouseEvents(), Tag and Bitmap().
 //
 // Pictures (fillPicture, alphaMapPicture, sourcePicture, Bitmap().image) are Format_ARGB32
-// QImages with exact bytes; a null QImage is an empty picture. A picture layer (shapetype
+// QImages with exact bytes; a null QImage is an empty picture. An alpha map read from a file
+// is kept as Format_Grayscale8 when it is all opaque grey (CompactAlphaMap). A picture layer (shapetype
 // Bitmap, Tag 999) shows Bitmap() drawn in DrawMode::Blend at masterAlpha falpha.
 
 #include "layers2d/layer_enums.h"

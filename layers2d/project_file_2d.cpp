@@ -2,6 +2,7 @@
 
 #include "layers2d/project_2d.h"
 
+#include "layers2d/alpha_map.h"
 #include "layers2d/corvane_open_saver.h"
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
@@ -47,8 +48,10 @@ BmpLimits pictureLimits()
 
 QByteArray encodePicture(const QImage& picture, PictureEncoding encoding)
 {
-    return encoding == PictureEncoding::Opaque ? encodeBmpOpaque(picture, pictureLimits())
-                                               : encodeBmp32(picture, pictureLimits());
+    // An alpha map held as grey is written in the 24 bits it always was.
+    return encoding == PictureEncoding::Opaque
+               ? encodeBmpOpaque(ExpandedAlphaMap(picture), pictureLimits())
+               : encodeBmp32(picture, pictureLimits());
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
@@ -383,7 +386,8 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
 
     // Every other entry is inflated, so that damage anywhere is reported; the pictures
     // that layers use are decoded on the spot and their compressed form let go, several
-    // at a time. Pixels beyond the budget are not decoded at all.
+    // at a time, alpha maps made grey before the next entry is read. Pixels beyond the
+    // budget are not decoded at all.
     // Per entry, a bit for each encoding a layer reads it as.
     std::vector<char> wanted(entries.reader().count(), 0);
     for (const TLayerX* layer : layers) {
@@ -409,6 +413,8 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
         if (!entry || !wanted[i] || decodedPixels.load() > kLimits.maxLayerPixels)
             return;
         pictures[i] = decodePicture(*entry);
+        if (wanted[i] == char(1 << int(PictureEncoding::Opaque)))
+            pictures[i].image = CompactAlphaMap(std::move(pictures[i].image));
         decodedPixels += qint64(pictures[i].image.width()) * pictures[i].image.height();
         if (!kept || pictures[i].image.isNull())
             return;
@@ -441,10 +447,11 @@ QStringList Read2DProjectArchive(Project2D& project, const QByteArray& bytes, Pr
             }
             if (!read.warning.isEmpty())
                 warnings.append(read.warning);
-            *targets[p] = read.image;
+            // An entry read both ways was left in 32 bits above; its alpha map is made grey here.
+            *targets[p] = p == 3 ? CompactAlphaMap(read.image) : ExpandedAlphaMap(read.image);
             const PictureEncoding encoding = encodingOf(p);
             if (reencodes[*i] & (1 << int(encoding)))
-                kept->byPicture.insert({read.image.cacheKey(), int(encoding)},
+                kept->byPicture.insert({targets[p]->cacheKey(), int(encoding)},
                                        entries.reader().packed(*i));
         }
         layer->Changed();

@@ -205,3 +205,38 @@ TEST_F(AlphaMap, EveryLayerPaintsAsBeforeWhateverItsName)
 }
 
 } // namespace
+
+TEST(CompactAlphaMap, OnlyOpaqueGreyTrueColourMapsBecomeGrey)
+{
+    QImage grey(3, 2, QImage::Format_ARGB32);
+    grey.fill(qRgb(0, 0, 0));
+    grey.setPixel(2, 1, qRgb(255, 255, 255));
+    grey.setPixel(1, 0, qRgb(128, 128, 128));
+    QImage translucent = grey;
+    translucent.setPixel(0, 1, qRgba(40, 40, 40, 200));
+    QImage tinted = grey;
+    tinted.setPixel(0, 1, qRgb(40, 41, 40));
+    const struct {
+        const char* name;
+        QImage map;
+        bool compacted;
+    } cases[] = {
+        {"opaque grey", grey, true},
+        {"one pixel translucent", translucent, false},
+        {"one pixel tinted", tinted, false},
+        {"opaque grey in RGB32", grey.convertToFormat(QImage::Format_RGB32), false},
+        {"null", QImage(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage held = CompactAlphaMap(c.map);
+        if (c.compacted) {
+            EXPECT_EQ(held.format(), QImage::Format_Grayscale8);
+            EXPECT_EQ(held.pixel(1, 0), qRgb(128, 128, 128));
+        } else {
+            EXPECT_EQ(held, c.map);
+            EXPECT_EQ(held.format(), c.map.format());
+        }
+        EXPECT_EQ(ExpandedAlphaMap(held), c.map);
+    }
+}

@@ -1,7 +1,9 @@
+#include "layers2d/alpha_map.h"
 #include "layers2d/corvane_open_saver.h"
 #include "layers2d/description_values.h"
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
+#include "layers2d/paint_handlers.h"
 #include "layers2d/project_2d.h"
 #include "layers2d/project_file_2d.h"
 #include "platform/archive/archive_error.h"
@@ -154,6 +156,57 @@ TEST(ProjectFile2D, RoundTripsEveryLayerKindWithEveryField)
         EXPECT_EQ(b.Bitmap().image, a.Bitmap().image);
         EXPECT_EQ(b.alphaMapPicture, a.alphaMapPicture);
     }
+}
+
+// Grey alpha maps are held in a quarter of the memory once read, yet save to the same bytes
+// and paint the same alpha map; any other map is kept exactly as read.
+TEST(ProjectFile2D, GreyAlphaMapsAreHeldAsGreyAndSaveAsBefore)
+{
+    QImage grey(6, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, qRgb(x * 50 + y, x * 50 + y, x * 50 + y));
+    QImage almostGrey = grey;
+    almostGrey.setPixel(5, 4, qRgb(250, 250, 251));
+    const struct {
+        const char* name;
+        QImage map;
+        QImage::Format held;
+    } cases[] = {
+        {"grey", grey, QImage::Format_Grayscale8},
+        {"one pixel not grey", almostGrey, QImage::Format_ARGB32},
+        {"coloured", opaque(picture(6, 5, 7)), QImage::Format_ARGB32},
+    };
+
+    Project2D project;
+    ImageViewModel& view = project.Content();
+    view.SetBitmap(picture(12, 10, 4));
+    project.alphaMap.generate = true;
+    for (const auto& c : cases) {
+        TLayerX* layer = TLayerX::Create(view);
+        layer->layername = c.name;
+        layer->shapetype = ShapeKind::Bitmap;
+        layer->Tag = PictureLayerTag;
+        layer->SetLocation({0, 0, 6, 5});
+        layer->Bitmap().image = picture(6, 5, 3);
+        layer->alphaMapPicture = c.map;
+        layer->hasalphamap = true;
+    }
+    AttachPaintHandlers(view);
+    const QByteArray archive = Build2DProjectArchive(project, kWhen);
+
+    Project2D back;
+    EXPECT_TRUE(Read2DProjectArchive(back, archive).isEmpty());
+    AttachPaintHandlers(back.Content());
+    const std::vector<TLayerX*> layers = LayersOf(back.Content());
+    ASSERT_EQ(layers.size(), std::size(cases));
+    for (size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(layers[i]->alphaMapPicture.format(), cases[i].held);
+        EXPECT_EQ(ExpandedAlphaMap(layers[i]->alphaMapPicture), cases[i].map);
+    }
+    EXPECT_EQ(Build2DProjectArchive(back, kWhen), archive);
+    EXPECT_EQ(RenderAlphaMap(view.Bitmap(), back), RenderAlphaMap(view.Bitmap(), project));
 }
 
 TEST(ProjectFile2D, DefaultShapeLayerWritesItsSectionAndEmptyPictures)
