@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -32,10 +33,10 @@ BezierPath SmoothedPath(const SmoothingSettings& s, const FixedContour& contour)
 }
 
 // Every contour becomes a bezier path by the layer's smoothing kind, flattened against the
-// buffer, and all polylines are filled together, always antialiased. A contour wholly outside
-// one side of the buffer cannot contribute to any pixel inside it, so it alone is dropped.
-void SmoothedFill(QPainter& painter, const TLayerX& layer, const FixedPolygon& polygon,
-                  const QBrush& brush, FillMode rule, const FixedRect& clip)
+// buffer. A contour wholly outside one side of the buffer cannot contribute to any pixel
+// inside it, so it alone is dropped.
+std::vector<FixedContour> SmoothedPolylines(const TLayerX& layer, const FixedPolygon& polygon,
+                                            const FixedRect& clip)
 {
     std::vector<FixedContour> polylines;
     polylines.reserve(polygon.contours.size());
@@ -45,7 +46,35 @@ void SmoothedFill(QPainter& painter, const TLayerX& layer, const FixedPolygon& p
             polylines.push_back(std::move(flat.polyline));
         }
     }
-    FillContours(painter, polylines, rule, true, brush);
+    return polylines;
+}
+
+// The smoothed polylines are filled together, always antialiased.
+void SmoothedFill(QPainter& painter, const TLayerX& layer, const FixedPolygon& polygon,
+                  const QBrush& brush, FillMode rule, const FixedRect& clip)
+{
+    FillContours(painter, SmoothedPolylines(layer, polygon, clip), rule, true, brush);
+}
+
+// The buffer pixels a fill of the contours can touch, antialiasing included.
+QRect FillArea(const std::vector<FixedContour>& contours, const QRect& buffer)
+{
+    TFixed left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const FixedContour& contour : contours) {
+        for (const FixedPoint& p : contour) {
+            left = any ? std::min(left, p.X) : p.X;
+            right = any ? std::max(right, p.X) : p.X;
+            top = any ? std::min(top, p.Y) : p.Y;
+            bottom = any ? std::max(bottom, p.Y) : p.Y;
+            any = true;
+        }
+    }
+    if (!any)
+        return {};
+    const QRectF bounds(QPointF(std::floor(left / 65536.0) - 1, std::floor(top / 65536.0) - 1),
+                        QPointF(std::ceil(right / 65536.0) + 1, std::ceil(bottom / 65536.0) + 1));
+    return bounds.toAlignedRect() & buffer;
 }
 
 // Rounded smoothing fills pattern fills and the stroke non-zero; everything else is even-odd.
@@ -62,23 +91,26 @@ QBrush ColorBrush(QRgb color)
 }
 
 // A plain stretch whose first and last columns and rows take the picture's first and last,
-// so a gradient spans its whole ramp across the layer. Every pixel comes out opaque.
-QImage StretchOpaque(const QImage& source, int w, int h)
+// so a gradient spans its whole ramp across the layer. Every pixel comes out opaque. `part`
+// picks the piece of the stretched w by h pattern to make, in pattern pixels; outside the
+// pattern it repeats, as the brush tiles it.
+QImage StretchOpaque(const QImage& source, int w, int h, const QRect& part)
 {
     const QImage src = source.convertToFormat(QImage::Format_RGB32);
-    QImage out(w, h, QImage::Format_RGB32);
-    const auto sample = [](int d, int destSize, int sourceSize) {
-        return destSize <= 1 ? 0 : RoundToInt(double(d) * (sourceSize - 1) / (destSize - 1));
+    QImage out(part.size(), QImage::Format_RGB32);
+    const auto sample = [](qint64 d, int destSize, int sourceSize) {
+        const qint64 inside = ((d % destSize) + destSize) % destSize;
+        return destSize <= 1 ? 0 : RoundToInt(double(inside) * (sourceSize - 1) / (destSize - 1));
     };
-    std::vector<int> columns(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) {
-        columns[static_cast<std::size_t>(x)] = sample(x, w, src.width());
+    std::vector<int> columns(static_cast<std::size_t>(part.width()));
+    for (int x = 0; x < part.width(); ++x) {
+        columns[static_cast<std::size_t>(x)] = sample(qint64(part.left()) + x, w, src.width());
     }
-    for (int y = 0; y < h; ++y) {
-        const auto* in =
-            reinterpret_cast<const QRgb*>(src.constScanLine(sample(y, h, src.height())));
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(
+            src.constScanLine(sample(qint64(part.top()) + y, h, src.height())));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < part.width(); ++x) {
             line[x] = in[columns[static_cast<std::size_t>(x)]] | 0xFF000000u;
         }
     }
@@ -90,7 +122,8 @@ const QImage& StretchedOpaque(QImage& target, TLayerX::PatternSource& made,
                               const TLayerX::PatternSource& wanted, const QImage& source)
 {
     if (!(made == wanted) || target.isNull()) {
-        target = StretchOpaque(source, wanted.size.width(), wanted.size.height());
+        const QSize size = wanted.size;
+        target = StretchOpaque(source, size.width(), size.height(), QRect(QPoint(), size));
         made = wanted;
     }
     return target;
@@ -102,21 +135,34 @@ struct Fill {
     int opacity = 255;
 };
 
-// Patterns up to this many pixels are stretched once and cached; a larger layer (a big
-// project zoomed far in) lets the brush scale the picture instead of allocating it.
+// Patterns up to this many pixels are stretched once and cached on the layer; a larger layer (a
+// big project zoomed far in) lets the brush scale the picture instead of allocating it.
 constexpr qint64 MaxStretchedPattern = qint64(2048) * 2048;
+// Above this many pixels (a layer zoomed in) only the piece of the pattern that the fill
+// shows in the buffer is stretched, for this paint alone: however many layers a view holds,
+// they never keep more than the small patterns.
+constexpr qint64 MaxCachedPattern = qint64(512) * 512;
 
-// A brush tiling `picture` stretched to w by h from the layer's rounded top-left.
+// A brush tiling `picture` stretched to w by h from the layer's rounded top-left, for a fill
+// that touches no buffer pixel outside `area`.
 QBrush PatternBrush(TLayerX& layer, const QImage& picture, int kind, std::int64_t id, int w, int h,
-                    const FloatRect& r)
+                    const FloatRect& r, const QRect& area)
 {
-    const QTransform anchor = QTransform::fromTranslate(RoundToInt(r.Left), RoundToInt(r.Top));
+    const QPoint origin(RoundToInt(r.Left), RoundToInt(r.Top));
+    const QTransform anchor = QTransform::fromTranslate(origin.x(), origin.y());
     if (qint64(w) * h > MaxStretchedPattern) {
         const QImage opaquePicture = picture.convertToFormat(QImage::Format_RGB32);
         QBrush brush(opaquePicture);
         brush.setTransform(QTransform::fromScale(double(w) / opaquePicture.width(),
                                                  double(h) / opaquePicture.height()) *
                            anchor);
+        return brush;
+    }
+    if (qint64(w) * h > MaxCachedPattern) {
+        if (area.isEmpty())
+            return QBrush(Qt::black); // paints no pixel of the buffer
+        QBrush brush(StretchOpaque(picture, w, h, area.translated(-origin)));
+        brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
         return brush;
     }
     const TLayerX::PatternSource source{kind, id, QSize(w, h)};
@@ -134,14 +180,14 @@ QBrush PatternBrush(TLayerX& layer, const QImage& picture, int kind, std::int64_
 
 // Step 6: exactly one fill, or none.
 std::optional<Fill> ChooseFill(TLayerX& layer, const LayerInk& ink, int w, int h,
-                               const FloatRect& r)
+                               const FloatRect& r, const QRect& area)
 {
     if (ink.gradientFill) {
         layer.gradient.setWidth(w);
         layer.gradient.setHeight(h);
         const QImage& picture = layer.gradient.Picture();
         const auto version = static_cast<std::int64_t>(layer.gradient.PictureVersion());
-        return Fill{true, PatternBrush(layer, picture, 1, version, w, h, r), ink.fillAlpha};
+        return Fill{true, PatternBrush(layer, picture, 1, version, w, h, r, area), ink.fillAlpha};
     }
     if (ink.pictureFill) {
         if (layer.fillPicture.isNull() || layer.fillPicture.width() == 0 ||
@@ -149,7 +195,8 @@ std::optional<Fill> ChooseFill(TLayerX& layer, const LayerInk& ink, int w, int h
             return std::nullopt;
         }
         return Fill{
-            true, PatternBrush(layer, layer.fillPicture, 2, layer.fillPicture.cacheKey(), w, h, r),
+            true,
+            PatternBrush(layer, layer.fillPicture, 2, layer.fillPicture.cacheKey(), w, h, r, area),
             ink.fillAlpha};
     }
     if (ink.solidFill) {
@@ -232,12 +279,17 @@ void PaintShape(TLayerX& layer, PaintBuffer& buffer)
     }
 
     QPainter& painter = buffer.Painter();
-    if (const std::optional<Fill> fill = ChooseFill(layer, ink, w, h, r)) {
+    std::vector<FixedContour> polylines;
+    if (smoothed) {
+        polylines = SmoothedPolylines(layer, layer.poly, clip);
+    }
+    const std::vector<FixedContour>& filled = smoothed ? polylines : layer.poly.contours;
+    if (const std::optional<Fill> fill =
+            ChooseFill(layer, ink, w, h, r, FillArea(filled, buffer.Bounds()))) {
         painter.save();
         SetExactOpacity(painter, fill->opacity);
         if (smoothed) {
-            SmoothedFill(painter, layer, layer.poly, fill->brush,
-                         SmoothedRule(layer, fill->pattern), clip);
+            FillContours(painter, polylines, SmoothedRule(layer, fill->pattern), true, fill->brush);
         } else {
             FillContours(painter, layer.poly.contours, FillMode::Alternate, layer.poly.antialiased,
                          fill->brush);

@@ -192,6 +192,56 @@ TEST_F(LayerRendering, HugeLayersScaleTheirPatternInsteadOfAllocatingIt)
     EXPECT_EQ(corner.pixel(63, 0), qRgb(253, 253, 253)) << "the third column";
 }
 
+// Zoomed in, a layer's pattern is made only where the view shows it, for that paint: any
+// piece of the view shows what the whole view shows there, also where a rotated or smoothed
+// outline reaches past the pattern and the brush repeats it.
+TEST_F(LayerRendering, ZoomedInPatternsAreMadeOnlyWhereTheViewShows)
+{
+    TLayerX* plain = Shape(ShapeKind::Rectangle, {0, 0, 40, 40}); // 800 x 800 at 2000 %
+    plain->pw = -1;
+    plain->xpfill = true;
+    plain->gradient.setStyle(gsLinearH);
+    TLayerX* turned = Shape(ShapeKind::Rectangle, {44, 2, 84, 32});
+    turned->xpfill = true;
+    turned->fantialiased = true;
+    turned->frotationangle = 30;
+    turned->gradient.setStyle(gsDiamond);
+    TLayerX* smooth = Shape(ShapeKind::Ellipse, {10, 46, 60, 90});
+    smooth->bitmapfill = true;
+    smooth->fillPicture = QImage(3, 2, QImage::Format_ARGB32);
+    for (int i = 0; i < 6; ++i)
+        smooth->fillPicture.setPixel(i % 3, i / 3, qRgba(40 * i, 255 - 40 * i, 90, 100 + 20 * i));
+    smooth->polyinterface.fenabled = true;
+    smooth->polyinterface.fmode = PolyKind::TenPoly;
+    smooth->polyinterface.tension = -0.8;
+
+    constexpr double scale = 20.0;
+    const auto paint = [&](QRect area) {
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(0);
+        PaintBuffer buffer(picture, ViewMapping{scale, -QPointF(area.topLeft())});
+        view.PaintMapped(buffer);
+        return picture;
+    };
+    const QImage whole = paint({0, 0, 1800, 1900});
+    EXPECT_EQ(whole.pixel(0, 400), qRgb(255, 255, 255)) << "the ramp starts at the layer's left";
+    EXPECT_EQ(whole.pixel(799, 400), qRgb(0, 0, 0)) << "and ends at its right";
+    const QImage& ramp = plain->gradient.Picture();
+    EXPECT_EQ(whole.pixel(400, 400), ramp.pixel(128, RoundToInt(400.0 * (ramp.height() - 1) / 799)))
+        << "column 400 of 800 takes the picture's column 128";
+    for (const TLayerX* layer : {plain, turned, smooth}) {
+        EXPECT_LE(qMax(layer->gradientImage.sizeInBytes(), layer->fillPattern.sizeInBytes()),
+                  qsizetype(1) << 20)
+            << "nothing like an 800 x 800 pattern is kept";
+    }
+    const QRect pieces[] = {{390, 380, 120, 90},  {870, 0, 900, 700},    {1500, 300, 300, 400},
+                            {180, 900, 200, 200}, {600, 1500, 500, 400}, {1790, 1890, 10, 10}};
+    for (const QRect& piece : pieces) {
+        SCOPED_TRACE(piece.x());
+        EXPECT_EQ(paint(piece), whole.copy(piece));
+    }
+}
+
 TEST_F(LayerRendering, EdgeFollowsTheUnsmoothedOutlineInItsOwnColour)
 {
     TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 50, 50}); // outline 12..48
