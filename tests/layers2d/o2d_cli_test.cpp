@@ -260,7 +260,9 @@ TEST(O2dCli, RenderWritesTheFormatItsExtensionNames)
         EXPECT_EQ(reader.format(), c.format);
         const QImage picture = reader.read();
         ASSERT_EQ(picture.size(), QSize(48, 32));
-        const QRgb canvas = picture.pixel(1, 1); // the sample's canvas is 1, 2, 3
+        // The sample's canvas is 1, 2, 3. JPEG shares colour over 16-pixel blocks, and the
+        // ellipse (x 8 to 24.5) has a random fill, so the pixel is read from a block it misses.
+        const QRgb canvas = picture.pixel(40, 4);
         EXPECT_LE(std::abs(qRed(canvas) - 1), c.tolerance);
         EXPECT_LE(std::abs(qGreen(canvas) - 2), c.tolerance);
         EXPECT_LE(std::abs(qBlue(canvas) - 3), c.tolerance);
