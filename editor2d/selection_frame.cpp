@@ -108,6 +108,15 @@ void TSelectionFrame::DragTo(const QPointF& viewPoint, const ViewMapping& mappin
     Changed();
 }
 
+QRectF TSelectionFrame::KnownPaintBounds(const ViewMapping& mapping) const
+{
+    if (!layer_)
+        return {};
+    // The handles reach three pixels beyond the corners, and one more where they round down.
+    const FloatRect r = layer_->AdjustedLocation(mapping);
+    return r.ToQRectF().normalized().adjusted(-5, -5, 5, 5);
+}
+
 void TSelectionFrame::EndDrag()
 {
     drag_.reset();

@@ -51,6 +51,7 @@ public:
     bool Dragging() const { return drag_.has_value(); }
 
     bool HitTestAt(const QPointF& viewPoint, const ViewMapping& mapping) const override;
+    QRectF KnownPaintBounds(const ViewMapping& mapping) const override;
 
 protected:
     void DoPaint(PaintBuffer& buffer) override;

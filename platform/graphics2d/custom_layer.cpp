@@ -67,6 +67,11 @@ void TCustomLayer::Paint(PaintBuffer& buffer)
 
 void TCustomLayer::DoPaint(PaintBuffer&) {}
 
+QRectF TCustomLayer::KnownPaintBounds(const ViewMapping&) const
+{
+    return {};
+}
+
 TPositionedLayer::TPositionedLayer(ImageViewModel& view) : TCustomLayer(view) {}
 
 void TPositionedLayer::SetLocation(const FloatRect& location)

@@ -63,6 +63,9 @@ public:
 
     // One paint of the layer at the buffer's mapping: its own drawing, then OnPaint.
     void Paint(PaintBuffer& buffer);
+    // Where a layer that knows it paints, in view pixels at the mapping, antialiasing
+    // included; empty when it does not know (a view finds out by painting it alone).
+    virtual QRectF KnownPaintBounds(const ViewMapping& mapping) const;
 
 protected:
     virtual void DoPaint(PaintBuffer& buffer);

@@ -266,18 +266,20 @@ QRect ImageView::PaintedBounds(TCustomLayer& layer)
     const QSize size = viewport()->size();
     if (size.isEmpty())
         return {};
-    if (scratch_.size() != size)
-        scratch_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    QRect bounds;
-    RunOnPoolThread([&] {
-        scratch_.fill(Qt::transparent);
-        {
-            // In white, every opacity 255: the faintest part of the layer shows.
-            PaintBuffer paint(scratch_, mapping_, SilhouetteStyle{true, false});
-            layer.Paint(paint);
-        }
-        bounds = PaintedArea(scratch_);
-    });
+    QRect bounds = layer.KnownPaintBounds(mapping_).toAlignedRect();
+    if (bounds.isEmpty()) {
+        if (scratch_.size() != size)
+            scratch_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        RunOnPoolThread([&] {
+            scratch_.fill(Qt::transparent);
+            {
+                // In white, every opacity 255: the faintest part of the layer shows.
+                PaintBuffer paint(scratch_, mapping_, SilhouetteStyle{true, false});
+                layer.Paint(paint);
+            }
+            bounds = PaintedArea(scratch_);
+        });
+    }
     // A picture copied opaque paints its transparent pixels too.
     if (auto* positioned = qobject_cast<TPositionedLayer*>(&layer))
         bounds |= positioned->AdjustedLocation(mapping_).ToQRectF().toAlignedRect();
