@@ -9,6 +9,7 @@
 #include "platform/widgets/image_view.h"
 #include "platform/widgets/spin_edit.h"
 #include "tests/editor2d/studio_fixture.h"
+#include "tests/editor2d/view_mouse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,7 @@
 
 namespace {
 
-class DrawingToolsTest : public StudioFixture {
+class DrawingToolsTest : public StudioFixture, public ViewMouse {
 protected:
     void SetUp() override
     {
@@ -36,32 +37,6 @@ protected:
     }
     void click(const char* name) { find<QAbstractButton>(name)->click(); }
 
-    // The view point over the middle of a canvas pixel.
-    QPoint at(double x, double y) const
-    {
-        const QRectF r = view->GetBitmapRect();
-        return QPoint(int(r.left() + (x + 0.5) * view->Scale()),
-                      int(r.top() + (y + 0.5) * view->Scale()));
-    }
-    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(view->viewport(), button, {}, p);
-    }
-    void release(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseRelease(view->viewport(), button, {}, p);
-    }
-    void drag(QPoint p)
-    {
-        QMouseEvent move(QEvent::MouseMove, p, view->viewport()->mapToGlobal(p), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view->viewport(), &move);
-    }
-    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        press(p, button);
-        release(p, button);
-    }
     std::vector<TLayerX*> controlPoints() const
     {
         std::vector<TLayerX*> points;
@@ -80,7 +55,6 @@ protected:
     }
 
     TForm2d* form = nullptr;
-    ImageView* view = nullptr;
 };
 
 TEST_F(DrawingToolsTest, EllipseIsCentredOnTheCanvasAndNamedByTheLayerCount)

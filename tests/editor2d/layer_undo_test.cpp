@@ -15,6 +15,7 @@
 #include "platform/widgets/name_dialog.h"
 #include "platform/widgets/spin_edit.h"
 #include "tests/editor2d/layer_fixture.h"
+#include "tests/editor2d/view_mouse.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -61,7 +62,7 @@ void ExpectSameFile(const QByteArray& actual, const QByteArray& expected)
     ADD_FAILURE() << "the project file differs:\n" << differ.toStdString();
 }
 
-class LayerUndoTest : public LayerFixture {
+class LayerUndoTest : public LayerFixture, public ViewMouse {
 protected:
     void open()
     {
@@ -90,31 +91,6 @@ protected:
     void undo() { run("actUndo"); }
     void redo() { run("actRedo"); }
 
-    QPoint at(double x, double y) const
-    {
-        const QRectF r = view->GetBitmapRect();
-        return QPoint(int(r.left() + (x + 0.5) * view->Scale()),
-                      int(r.top() + (y + 0.5) * view->Scale()));
-    }
-    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(view->viewport(), button, {}, p);
-    }
-    void release(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseRelease(view->viewport(), button, {}, p);
-    }
-    void drag(QPoint p)
-    {
-        QMouseEvent move(QEvent::MouseMove, p, view->viewport()->mapToGlobal(p), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view->viewport(), &move);
-    }
-    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        press(p, button);
-        release(p, button);
-    }
     // The view point of the first control point of an outline being edited.
     QPoint controlPoint() const
     {
@@ -137,7 +113,6 @@ protected:
     }
 
     TForm2d* form = nullptr;
-    ImageView* view = nullptr;
 };
 
 TEST_F(LayerUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheFileBytes)
