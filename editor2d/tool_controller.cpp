@@ -144,14 +144,7 @@ void ToolController::EndOperations()
     EndMouseSteps();
     if (PolygonToolActive) {
         PolygonToolActive = false;
-        if (StructureLayer && StructureLayer->poly.FirstContour().size() < 2) {
-            StructureLayer->Free();
-            StructureLayer = nullptr;
-            CloseStep(QStringLiteral("Polygon Tool"));
-            emit HintChanged(QString());
-        } else {
-            FinishPolygon();
-        }
+        FinishOrDropPolygon();
         EnableDrawingTools(true);
         SetDown(polygonTool, false);
     } else if (StructureLayer) {
@@ -339,14 +332,7 @@ void ToolController::PolygonToolClick()
     // being edited with nothing to end it.
     if (PolygonToolActive && StructureLayer) {
         PolygonToolActive = false;
-        if (StructureLayer->poly.FirstContour().size() < 2) {
-            StructureLayer->Free();
-            StructureLayer = nullptr;
-            CloseStep(QStringLiteral("Polygon Tool"));
-            emit HintChanged(QString());
-        } else {
-            FinishPolygon();
-        }
+        FinishOrDropPolygon();
     }
     if (!RoomForLayer()) {
         SetDown(polygonTool, false);
@@ -412,6 +398,18 @@ void ToolController::FinishPolygon()
     SelectLayer(nullptr);
     emit ControlStatesNeeded();
     emit HintChanged(QString());
+}
+
+void ToolController::FinishOrDropPolygon()
+{
+    if (StructureLayer && StructureLayer->poly.FirstContour().size() < 2) {
+        StructureLayer->Free();
+        StructureLayer = nullptr;
+        CloseStep(QStringLiteral("Polygon Tool"));
+        emit HintChanged(QString());
+    } else {
+        FinishPolygon();
+    }
 }
 
 void ToolController::FinishLine()

@@ -100,6 +100,8 @@ public:
     // Makes a text layer as the text dialog's OK does.
     TLayerX* CreateTextLayer(const QString& text, const LayerFont& font, int aaLevel);
     void FinishPolygon();
+    // Ends the polygon being drawn: finished, or removed when it has fewer than two vertices.
+    void FinishOrDropPolygon();
     void FinishLine();
     void EnableDrawingTools(bool on);
 
