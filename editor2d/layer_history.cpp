@@ -116,8 +116,7 @@ void Restore(const LayerState& s, TLayerX& layer)
     layer.SetScaled(s.scaled);
     layer.SetMouseEvents(s.mouseEvents);
     // The painter's patterns are made again from what was put back.
-    layer.gradientImageSource = {};
-    layer.fillPatternSource = {};
+    layer.ForgetPatterns();
     layer.Changed();
 }
 

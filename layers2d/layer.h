@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -130,16 +131,23 @@ public:
     ShadowSettings shadow;
     SmoothingSettings polyinterface;
 
-    // Scratch of the painter: what gradientImage and fillPattern were last made from, so that
-    // an unchanged layer is not stretched again at every paint.
+    // Scratch of the painter: the stretched patterns it keeps, each with what it was made
+    // from, so that an unchanged layer is not stretched again at every paint. Two, most recent
+    // first: the view and the preview paint a layer at different sizes, one after the other.
+    // gradientImage and fillPattern share the pixels of these.
     struct PatternSource {
         int kind = 0;        // 0 none, 1 gradient, 2 fill picture
         std::int64_t id = 0; // gradient picture version or picture cache key
         QSize size;
         friend bool operator==(const PatternSource&, const PatternSource&) = default;
     };
-    PatternSource gradientImageSource;
-    PatternSource fillPatternSource;
+    struct KeptPattern {
+        PatternSource source;
+        QImage image;
+    };
+    std::array<KeptPattern, 2> keptPatterns;
+    // After the gradient or the fill picture was put back from elsewhere: their ids may repeat.
+    void ForgetPatterns();
 
 protected:
     // A picture layer stretches its picture smoothly when antialiased, by nearest pixel

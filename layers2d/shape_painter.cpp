@@ -117,16 +117,34 @@ QImage StretchOpaque(const QImage& source, int w, int h, const QRect& part)
     return out;
 }
 
-// The picture stretched to w by h, cached on the layer.
-const QImage& StretchedOpaque(QImage& target, TLayerX::PatternSource& made,
-                              const TLayerX::PatternSource& wanted, const QImage& source)
+// The picture stretched as `wanted` says, from the layer's kept patterns when one was made
+// from it; a new one goes first and pushes out the other if both would exceed `maxPixels`.
+// gradientImage and fillPattern are left sharing a kept pattern or null, so they hold no
+// memory of their own.
+const QImage& StretchedOpaque(TLayerX& layer, const TLayerX::PatternSource& wanted,
+                              const QImage& source, qint64 maxPixels)
 {
-    if (!(made == wanted) || target.isNull()) {
+    auto& kept = layer.keptPatterns;
+    const auto pixels = [](const QImage& image) { return qint64(image.width()) * image.height(); };
+    if (kept[1].source == wanted && !kept[1].image.isNull()) {
+        std::swap(kept[0], kept[1]);
+    } else if (!(kept[0].source == wanted) || kept[0].image.isNull()) {
         const QSize size = wanted.size;
-        target = StretchOpaque(source, size.width(), size.height(), QRect(QPoint(), size));
-        made = wanted;
+        kept[1] = std::move(kept[0]);
+        kept[0] = {wanted,
+                   StretchOpaque(source, size.width(), size.height(), QRect(QPoint(), size))};
+        if (pixels(kept[0].image) + pixels(kept[1].image) > maxPixels)
+            kept[1] = {};
     }
-    return target;
+    layer.fillPattern = kept[0].image;
+    layer.gradientImage = QImage();
+    for (const TLayerX::KeptPattern& pattern : kept) {
+        if (pattern.source.kind == 1 && !pattern.image.isNull()) {
+            layer.gradientImage = pattern.image;
+            break;
+        }
+    }
+    return kept[0].image;
 }
 
 struct Fill {
@@ -140,7 +158,7 @@ struct Fill {
 constexpr qint64 MaxStretchedPattern = qint64(2048) * 2048;
 // Above this many pixels (a layer zoomed in) only the piece of the pattern that the fill
 // shows in the buffer is stretched, for this paint alone: however many layers a view holds,
-// they never keep more than the small patterns.
+// they never keep more than the small patterns, and no layer more than this many pixels of them.
 constexpr qint64 MaxCachedPattern = qint64(512) * 512;
 
 // A brush tiling `picture` stretched to w by h from the layer's rounded top-left, for a fill
@@ -165,15 +183,7 @@ QBrush PatternBrush(TLayerX& layer, const QImage& picture, int kind, std::int64_
         brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
         return brush;
     }
-    const TLayerX::PatternSource source{kind, id, QSize(w, h)};
-    if (kind == 1) {
-        StretchedOpaque(layer.gradientImage, layer.gradientImageSource, source, picture);
-        layer.fillPattern = layer.gradientImage;
-        layer.fillPatternSource = source;
-    } else {
-        StretchedOpaque(layer.fillPattern, layer.fillPatternSource, source, picture);
-    }
-    QBrush brush(layer.fillPattern);
+    QBrush brush(StretchedOpaque(layer, {kind, id, QSize(w, h)}, picture, MaxCachedPattern));
     brush.setTransform(anchor);
     return brush;
 }
@@ -206,6 +216,11 @@ std::optional<Fill> ChooseFill(TLayerX& layer, const LayerInk& ink, int w, int h
 }
 
 } // namespace
+
+void TLayerX::ForgetPatterns()
+{
+    keptPatterns = {};
+}
 
 LayerInk InkOf(const TLayerX& layer, const SilhouetteStyle& style)
 {

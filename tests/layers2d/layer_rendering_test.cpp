@@ -192,6 +192,47 @@ TEST_F(LayerRendering, HugeLayersScaleTheirPatternInsteadOfAllocatingIt)
     EXPECT_EQ(corner.pixel(63, 0), qRgb(253, 253, 253)) << "the third column";
 }
 
+// The view (zoomed in) and the preview (1:1) paint each layer in turn: each finds the pattern
+// it made last time instead of stretching it again, and a layer never keeps more than the
+// pixels of one large pattern.
+TEST_F(LayerRendering, ViewAndPreviewKeepTheirOwnPatterns)
+{
+    TLayerX* layer = Shape(ShapeKind::Rectangle, {10, 10, 40, 40}); // w = h = 30
+    layer->pw = -1;
+    layer->xpfill = true;
+    layer->gradient.setStyle(gsDiamond);
+    const auto paint = [&](double scale) {
+        QImage picture(QSize(100, 100) * scale, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(0);
+        PaintBuffer buffer(picture, ViewMapping{scale, QPointF()});
+        view.PaintMapped(buffer);
+        return std::pair{picture, layer->fillPattern.cacheKey()};
+    };
+    const auto zoomed = paint(8);
+    const auto plain = paint(1);
+    EXPECT_NE(zoomed.second, plain.second);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(paint(8), zoomed) << "same pixels from the same kept pattern";
+        EXPECT_EQ(paint(1), plain);
+    }
+
+    const auto keptPixels = [&] {
+        qint64 pixels = 0;
+        for (const TLayerX::KeptPattern& kept : layer->keptPatterns)
+            pixels += qint64(kept.image.width()) * kept.image.height();
+        return pixels;
+    };
+    // 510 x 510 is within the bound beside the 1:1 pattern, not beside the 240 x 240 one.
+    paint(8);
+    paint(17);
+    EXPECT_EQ(keptPixels(), 510 * 510);
+    EXPECT_EQ(paint(1).first, plain.first);
+    EXPECT_EQ(keptPixels(), 510 * 510 + 30 * 30);
+
+    layer->ForgetPatterns();
+    EXPECT_NE(paint(1).second, plain.second) << "made again";
+}
+
 // Zoomed in, a layer's pattern is made only where the view shows it, for that paint: any
 // piece of the view shows what the whole view shows there, also where a rotated or smoothed
 // outline reaches past the pattern and the brush repeats it.
