@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,6 +78,10 @@ ToolController::ToolController(ImageView& view, Project2D& project, QWidget* par
     connect(&view_, &ImageView::MouseDown, this, &ToolController::MouseDown);
     connect(&view_, &ImageView::MouseMove, this, &ToolController::MouseMove);
     connect(&view_, &ImageView::MouseUp, this, [this] { MouseUp(); });
+    heldPreview_ = new QTimer(this);
+    heldPreview_->setSingleShot(true);
+    heldPreview_->setInterval(HeldPreviewInterval);
+    connect(heldPreview_, &QTimer::timeout, this, &ToolController::PreviewNeeded);
 }
 
 void ToolController::AttachFillTool(QToolButton* fill, ColorSwatch* fillColor)
@@ -645,8 +650,12 @@ void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, 
         DragControlPoint(*point, pos, view_.Mapping());
         point->Changed();
     }
-    if (left)
-        emit PreviewNeeded();
+    // A full preview at every move would cost as much as the view's repaint.
+    if (left) {
+        heldMoved_ = true;
+        if (!heldPreview_->isActive())
+            heldPreview_->start();
+    }
 }
 
 void ToolController::MouseUp()
@@ -654,4 +663,9 @@ void ToolController::MouseUp()
     if (frame_)
         frame_->EndDrag();
     EndMouseSteps();
+    if (heldMoved_) {
+        heldMoved_ = false;
+        heldPreview_->stop();
+        emit PreviewNeeded();
+    }
 }

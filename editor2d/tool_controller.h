@@ -25,6 +25,7 @@ class LayerHistory;
 class Project2D;
 class QFont;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class SpinEdit;
 class TCustomLayer;
@@ -164,4 +165,9 @@ private:
     QPoint move_;
     bool dragStep_ = false;
     bool strokeStep_ = false;
+    // Moves with the button held ask for the preview at most once per HeldPreviewInterval;
+    // the release asks once more, so it ends exact.
+    static constexpr int HeldPreviewInterval = 40; // ms
+    QTimer* heldPreview_ = nullptr;
+    bool heldMoved_ = false;
 };

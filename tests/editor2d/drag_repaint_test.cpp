@@ -1,10 +1,12 @@
 // Drags on the 2D view repaint only where something moved; what the view then shows must be
 // the picture a whole repaint gives, pixel for pixel, at any zoom and scroll.
 #include "bench/support/sample_projects.h"
+#include "editor2d/preview_panel.h"
 #include "editor2d/selection_frame.h"
 #include "editor2d/tool_controller.h"
 #include "layers2d/layer.h"
 #include "layers2d/project_2d.h"
+#include "layers2d/project_composite.h"
 #include "platform/widgets/image_view.h"
 #include "tests/editor2d/studio_fixture.h"
 
@@ -152,6 +154,36 @@ TEST_P(DragRepaintTest, PencilStrokeOverLayers)
     form->Tools().CanvasPenWidth = 3;
     dragAlong(middle + QPointF(-200, 100), {17, -11}, 5);
     expectSameAsWholeRepaint(before);
+}
+
+// Moves with the button held leave the preview to a short timer rather than rendering it
+// each time; it catches up while the button stays down and is exact once it is released.
+TEST_P(DragRepaintTest, ThePreviewCatchesUpDuringTheDragAndIsExactAfterIt)
+{
+    const auto [layer, start] = pointOn();
+    ASSERT_NE(layer, nullptr);
+    int previews = 0;
+    QObject::connect(&form->Tools(), &ToolController::PreviewNeeded, [&] { ++previews; });
+    const auto move = [&](QPointF p) {
+        QMouseEvent event(QEvent::MouseMove, p, view->viewport()->mapToGlobal(p), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    press(start);
+    previews = 0;
+    QPointF p = start;
+    for (int i = 0; i < 8; ++i)
+        move(p += QPointF(4, 3));
+    EXPECT_EQ(previews, 0) << "no preview rendered for each move";
+    QTest::qWait(150);
+    EXPECT_EQ(previews, 1) << "one for the moves so far, while the button is held";
+    move(p += QPointF(-20, 9));
+    release(p);
+    EXPECT_EQ(previews, 2) << "one at the release";
+    const QImage exact = RenderComposite(form->Project(), {form->ProjectWidth, form->ProjectHeight});
+    EXPECT_EQ(form->FashionPanel1()->Image()->Picture(), exact);
+    QTest::qWait(100);
+    EXPECT_EQ(previews, 2) << "nothing left pending";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DragRepaintTest,
