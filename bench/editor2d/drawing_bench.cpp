@@ -2,7 +2,8 @@
 // move with the left button held, including the repaint it causes (view and preview):
 //  - FrameDrag: the selection frame moving a layer;
 //  - ControlPointDrag: a vertex of an edited ellipse dragged;
-//  - PencilStroke: the pencil drawing on the canvas.
+//  - PencilStroke: the pencil drawing on the canvas;
+// each also with the preview rendered at every move (preview:1), the slowest move of a drag.
 // The drags count the process' CPU time, so the painting on the pool thread shows in it.
 // And the canvas tools on a 4096 x 4096 canvas: FloodFill of the whole canvas and a long
 // PencilLine.
@@ -68,14 +69,19 @@ struct Window {
     }
 };
 
-// Presses at start, then times moves with the button held along a zigzag from there.
+// Presses at start, then times moves with the button held along a zigzag from there. The
+// preview follows a held drag on a short timer, which moves sent back to back seldom reach;
+// withPreview renders it at every move too, the cost of the move at which the timer fires.
 void DragFrom(benchmark::State& state, Window& w, QPointF start, QPointF step)
 {
+    const bool withPreview = state.range(0) != 0;
     Send(*w.view, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     int i = 0;
     for (auto _ : state) {
         i = (i + 1) % 40;
         w.moveHeld(start + i * step);
+        if (withPreview)
+            w.form.UpdatePreview();
     }
     Send(*w.view, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
 }
@@ -149,9 +155,27 @@ void PencilLine(benchmark::State& state)
     }
 }
 
-BENCHMARK(FrameDrag)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ControlPointDrag)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PencilStroke)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameDrag)
+    ->ArgName("preview")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ControlPointDrag)
+    ->ArgName("preview")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PencilStroke)
+    ->ArgName("preview")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FloodFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(PencilLine)->Unit(benchmark::kMillisecond);
 

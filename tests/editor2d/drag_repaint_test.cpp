@@ -180,7 +180,8 @@ TEST_P(DragRepaintTest, ThePreviewCatchesUpDuringTheDragAndIsExactAfterIt)
     move(p += QPointF(-20, 9));
     release(p);
     EXPECT_EQ(previews, 2) << "one at the release";
-    const QImage exact = RenderComposite(form->Project(), {form->ProjectWidth, form->ProjectHeight});
+    const QImage exact =
+        RenderComposite(form->Project(), {form->ProjectWidth, form->ProjectHeight});
     EXPECT_EQ(form->FashionPanel1()->Image()->Picture(), exact);
     QTest::qWait(100);
     EXPECT_EQ(previews, 2) << "nothing left pending";
