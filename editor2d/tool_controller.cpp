@@ -602,9 +602,18 @@ void ToolController::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, co
 void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, const QPoint& pos,
                                TCustomLayer* hit)
 {
-    move_ = pos;
     const bool left = buttons & Qt::LeftButton;
     // The drags below repaint only where what they move was and is now.
+    if (LineToolActive && LineLayer && left) {
+        // Watched before move_ changes: the line paints up to it.
+        ImageView::AreaUpdate update(view_);
+        update.Watch(LineLayer);
+        move_ = pos;
+        BuildLineOutline(*LineLayer, LineState(), view_.Mapping());
+        LocationFromOutline(*LineLayer, view_.Mapping());
+        LineLayer->Changed();
+    }
+    move_ = pos;
     if (left && frame_ && frame_->Dragging()) {
         // One step per drag, opened by its first move: a click alone changes nothing.
         if (!dragStep_) {
@@ -630,11 +639,6 @@ void ToolController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, 
                        CanvasPenWidth);
         project_.Content().Changed();
         CanvasPenPosition = pixel;
-    }
-    if (LineToolActive && LineLayer && left) {
-        BuildLineOutline(*LineLayer, LineState(), view_.Mapping());
-        LocationFromOutline(*LineLayer, view_.Mapping());
-        LineLayer->Changed();
     }
     auto* point = qobject_cast<TLayerX*>(hit);
     if (point && point->shapetype == ShapeKind::CtrlPoint && left) {

@@ -3,6 +3,7 @@
 //  - FrameDrag: the selection frame moving a layer;
 //  - ControlPointDrag: a vertex of an edited ellipse dragged;
 //  - PencilStroke: the pencil drawing on the canvas;
+//  - LineDrag: the line tool drawing a line from the press;
 // each also with the preview rendered at every move (preview:1), the slowest move of a drag.
 // The drags count the process' CPU time, so the painting on the pool thread shows in it.
 // And the canvas tools on a 4096 x 4096 canvas: FloodFill of the whole canvas and a long
@@ -130,6 +131,15 @@ void PencilStroke(benchmark::State& state)
     DragFrom(state, w, w.at(60.5, 60.5), {5, 3});
 }
 
+void LineDrag(benchmark::State& state)
+{
+    Window w;
+    if (!w.sized())
+        state.SkipWithError("viewport not 1000 x 800");
+    w.form.Tools().lineTool->click();
+    DragFrom(state, w, w.at(60.5, 60.5), {5, 3});
+}
+
 void FloodFill(benchmark::State& state)
 {
     QImage canvas(4096, 4096, QImage::Format_ARGB32);
@@ -170,6 +180,13 @@ BENCHMARK(ControlPointDrag)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PencilStroke)
+    ->ArgName("preview")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LineDrag)
     ->ArgName("preview")
     ->Arg(0)
     ->Arg(1)

@@ -8,6 +8,7 @@
 #include "layers2d/project_2d.h"
 #include "layers2d/project_composite.h"
 #include "platform/widgets/image_view.h"
+#include "platform/widgets/spin_edit.h"
 #include "tests/editor2d/studio_fixture.h"
 
 #include <QMouseEvent>
@@ -153,6 +154,17 @@ TEST_P(DragRepaintTest, PencilStrokeOverLayers)
     dragAlong(middle, {13, 7}, 6);
     form->Tools().CanvasPenWidth = 3;
     dragAlong(middle + QPointF(-200, 100), {17, -11}, 5);
+    expectSameAsWholeRepaint(before);
+}
+
+TEST_P(DragRepaintTest, DrawingALineOverLayers)
+{
+    form->Tools().lineTool->click();
+    const QPointF middle = QRectF(view->GetViewportRect()).center();
+    form->Tools().lineWidth->setValue(3);
+    const int before = view->AreaRenderCount();
+    dragAlong(middle, {23, 9}, 6);
+    dragAlong(middle + QPointF(-150, 80), {-13, -17}, 5);
     expectSameAsWholeRepaint(before);
 }
 
