@@ -1,6 +1,7 @@
 // Plain PNG files are decoded without Qt, to exactly the picture Qt reads; every other file,
 // and every damaged one, is left to Qt.
 #include "export/icon_png.h"
+#include "tests/support/png_crc.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -13,17 +14,6 @@
 
 namespace {
 
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 QByteArray chunk(const QByteArray& type, const QByteArray& data)
 {
     char word[4];
@@ -31,7 +21,7 @@ QByteArray chunk(const QByteArray& type, const QByteArray& data)
     qToBigEndian<quint32>(quint32(data.size()), word);
     out.append(word, 4);
     out += type + data;
-    qToBigEndian<quint32>(crc32(type + data), word);
+    qToBigEndian<quint32>(PngCrc(type + data), word);
     out.append(word, 4);
     return out;
 }
@@ -225,7 +215,7 @@ TEST(IconPngDecode, LeavesOtherAndDamagedFilesToQt)
             // A byte inside the deflated stream, with the chunk's checksum mended.
             const quint32 length = qFromBigEndian<quint32>(png.constData() + idat - 4);
             png[idat + 4 + 5] = char(png[idat + 4 + 5] ^ 0x55);
-            qToBigEndian<quint32>(crc32(png.mid(idat, 4 + length)),
+            qToBigEndian<quint32>(PngCrc(png.mid(idat, 4 + length)),
                                   png.data() + idat + 4 + length);
         }
         if (c.damage == "cut")

@@ -4,6 +4,7 @@
 // with the list's messages while the other entries stay.
 #include "export/icon_messages.h"
 #include "tests/export/icon_test_support.h"
+#include "tests/support/png_crc.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,17 +33,6 @@ void expectSamePixels(const QImage& ours, const QImage& theirs, const std::strin
                     ADD_FAILURE() << x << "," << y << std::hex << " ours " << p << " theirs " << q;
         }
     EXPECT_EQ(differences, 0);
-}
-
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 // A 32x32 bitmap entry, then a 256x256 PNG entry of the pattern.
@@ -142,7 +132,7 @@ TEST(IconPngEntries, DamagedPngEntriesAreRefusedAndTheBitmapStays)
     QByteArray huge = good;
     qToBigEndian<quint32>(60000, huge.data() + png + 16);
     qToBigEndian<quint32>(60000, huge.data() + png + 20);
-    qToBigEndian<quint32>(crc32(huge.mid(png + 12, 17)), huge.data() + png + 29);
+    qToBigEndian<quint32>(PngCrc(huge.mid(png + 12, 17)), huge.data() + png + 29);
     QByteArray pastTheEnd = good;
     pastTheEnd.chop(1);
     // Only the signature and part of the header chunk.

@@ -3,6 +3,7 @@
 // unsupported files are refused with a message naming the file.
 #include "platform/imaging/bmp_codec.h"
 #include "platform/imaging/picture_reader.h"
+#include "tests/support/png_crc.h"
 
 #include <gtest/gtest.h>
 
@@ -72,17 +73,6 @@ void expectSample(const QImage& read, int tolerance, const char* name)
     near({5, 3}, qRgb(0, 0, 255));
     if (tolerance == 0)
         near({1, 2}, qRgb(0, 255, 0));
-}
-
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 QString errorOf(const QByteArray& bytes, const QString& name, const PictureBounds& bounds = {})
@@ -171,7 +161,7 @@ TEST(PictureReader, RefusesDamagedOversizedAndUnsupportedFilesWithAClearMessage)
     // IHDR width and height sit at 16 and 20: claim 20000 x 20000, with a right CRC.
     qToBigEndian<quint32>(20000, hugePng.data() + 16);
     qToBigEndian<quint32>(20000, hugePng.data() + 20);
-    qToBigEndian<quint32>(crc32(hugePng.mid(12, 17)), hugePng.data() + 29);
+    qToBigEndian<quint32>(PngCrc(hugePng.mid(12, 17)), hugePng.data() + 29);
     QByteArray hugePcx = withMagick(sample(), "PCX");
     // The right and bottom edges (inclusive) are 16-bit words at 8 and 10.
     qToLittleEndian<quint16>(40000, hugePcx.data() + 8);
