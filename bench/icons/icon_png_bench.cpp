@@ -3,6 +3,7 @@
 // reading or writing the file many times in one run (its start-up taken off by running it
 // with one and with many repeats). Times are processor times, so that a busy machine does
 // not decide; at the end the others' times per icon are divided by ours.
+#include "bench/icons/tool_ratio_reporter.h"
 #include "export/icon_list.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -214,51 +214,23 @@ BENCHMARK(BM_Read_Pillow)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 BENCHMARK(BM_Write_ImageMagick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Read_ImageMagick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// Prints the usual table, then how many times longer the others took than the icon list.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median row, which follows the runs it sums up, is the one
-        // kept; the mean, deviation and variation rows are not times to compare.
-        for (const Run& run : runs) {
-            if (run.error_occurred ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
-                continue;
-            m_seconds[QString::fromStdString(run.run_name.function_name)] =
-                run.run_name.function_name.find("IconList") != std::string::npos
-                    ? run.GetAdjustedCPUTime()
-                    : run.GetAdjustedRealTime(); // the manual time: the tool's processor time
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("Icon of 16, 24, 32, 48 (bitmaps) and 256 (PNG) pixels, 32 bit; Pillow "
-                    "writes every entry as PNG, its default.\n");
-        for (const char* action : {"Write", "Read"}) {
-            const double ours = m_seconds.value(QStringLiteral("BM_%1_IconList").arg(action));
-            for (const char* tool : {"Pillow", "ImageMagick"}) {
-                const double theirs = m_seconds.value(QStringLiteral("BM_%1_%2").arg(action, tool));
-                if (ours > 0 && theirs > 0)
-                    std::printf("%-5s %-11s / icon list = %.2fx (goal >= 1x)\n", action, tool,
-                                theirs / ours);
-            }
-        }
-    }
-
-private:
-    QMap<QString, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // The icon list runs in process and is timed by processor time; the tools' times are
+    // set by hand, as their processor time.
+    ToolRatioReporter reporter(
+        QStringLiteral("IconList"), "icon list", "1x",
+        [](const benchmark::BenchmarkReporter::Run& run) {
+            return run.run_name.function_name.find("IconList") != std::string::npos
+                       ? run.GetAdjustedCPUTime()
+                       : run.GetAdjustedRealTime();
+        },
+        "Icon of 16, 24, 32, 48 (bitmaps) and 256 (PNG) pixels, 32 bit; Pillow writes every "
+        "entry as PNG, its default.");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

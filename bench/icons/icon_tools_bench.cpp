@@ -3,6 +3,7 @@
 // would run it. All three read the file orlanda-cli wrote. At the end the ratios of the
 // others' times to ours are printed; the goal is at least 3 for writing and for reading.
 // The in-process cases show how much of a command is the icon list's own work.
+#include "bench/icons/tool_ratio_reporter.h"
 #include "export/icon_list.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -173,47 +173,16 @@ BENCHMARK(BM_Read_OrlandaCli)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseR
 BENCHMARK(BM_Read_Pillow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Read_ImageMagick)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// Prints the usual table, then how many times slower the other tools were than ours.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median row, which follows the runs it sums up, is the one
-        // kept; the mean, deviation and variation rows are not times to compare.
-        for (const Run& run : runs) {
-            if (run.error_occurred ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
-                continue;
-            m_seconds[QString::fromStdString(run.run_name.function_name)] =
-                run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* action : {"Write", "Read"}) {
-            const double ours = m_seconds.value(QStringLiteral("BM_%1_OrlandaCli").arg(action));
-            for (const char* tool : {"Pillow", "ImageMagick"}) {
-                const double theirs = m_seconds.value(QStringLiteral("BM_%1_%2").arg(action, tool));
-                if (ours > 0 && theirs > 0)
-                    std::printf("%-5s %-11s / orlanda-cli = %.2fx (goal >= 3x)\n", action, tool,
-                                theirs / ours);
-            }
-        }
-    }
-
-private:
-    QMap<QString, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ToolRatioReporter reporter(QStringLiteral("OrlandaCli"), "orlanda-cli", "3x",
+                               [](const benchmark::BenchmarkReporter::Run& run) {
+                                   return run.GetAdjustedRealTime();
+                               });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
