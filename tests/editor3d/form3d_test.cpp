@@ -12,6 +12,7 @@
 #include "platform/scene3d/scene_document.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "shell/main_window.h"
+#include "tests/editor3d/shown_with_context.h"
 #include "tests/support/temp_config.h"
 #include "tests/support/recording_project_host.h"
 
@@ -43,9 +44,8 @@ protected:
         form = std::make_unique<Tform3d>(host);
         form->resize(1000, 700);
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()) || !form->Scn()->context() ||
-            !form->Scn()->context()->isValid())
-            GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+        if (!ShownWithContext(*form, *form))
+            GTEST_SKIP() << kNoGlContext;
         sphere = form->AddPrimitive(kSpherePrimitive);
     }
 

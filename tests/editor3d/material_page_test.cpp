@@ -13,6 +13,7 @@
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/name_dialog.h"
 #include "platform/widgets/spin_edit.h"
+#include "tests/editor3d/shown_with_context.h"
 #include "tests/support/temp_config.h"
 #include "tests/support/recording_project_host.h"
 
@@ -42,9 +43,8 @@ protected:
         form = std::make_unique<Tform3d>(host);
         form->resize(1000, 700);
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()) || !form->Scn()->context() ||
-            !form->Scn()->context()->isValid())
-            GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+        if (!ShownWithContext(*form, *form))
+            GTEST_SKIP() << kNoGlContext;
         sphere = form->AddPrimitive(kSpherePrimitive);
         form->SidePages()->setCurrentIndex(2);
     }

@@ -18,6 +18,7 @@
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/spin_edit.h"
 #include "shell/main_window.h"
+#include "tests/editor3d/shown_with_context.h"
 #include "tests/support/temp_config.h"
 
 #include <QAction>
@@ -64,9 +65,8 @@ protected:
         render = RenderDialogOf(window);
         form = qobject_cast<Tform3d*>(window.New3DProject());
         ASSERT_TRUE(form);
-        if (!QTest::qWaitForWindowExposed(&window) || !form->Scn()->context() ||
-            !form->Scn()->context()->isValid())
-            GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+        if (!ShownWithContext(window, *form))
+            GTEST_SKIP() << kNoGlContext;
         // A large cube that lights itself, in the middle of the view.
         SceneObject* cube = form->AddPrimitive(kCubePrimitive);
         cube->setScale({2.0f, 2.0f, 2.0f});
@@ -266,9 +266,8 @@ TEST(SendTo2D, AReal2DProjectGetsABitmapLayerWithTheKeyedAlpha)
     ASSERT_NE(target, nullptr);
     auto* form = qobject_cast<Tform3d*>(window.New3DProject());
     ASSERT_NE(form, nullptr);
-    if (!QTest::qWaitForWindowExposed(&window) || !form->Scn()->context() ||
-        !form->Scn()->context()->isValid())
-        GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+    if (!ShownWithContext(window, *form))
+        GTEST_SKIP() << kNoGlContext;
     SceneObject* cube = form->AddPrimitive(kCubePrimitive);
     cube->setScale({2.0f, 2.0f, 2.0f});
     const size_t before = target->Project().Layers().size();

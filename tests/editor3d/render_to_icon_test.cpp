@@ -11,6 +11,7 @@
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/name_dialog.h"
 #include "shell/main_window.h"
+#include "tests/editor3d/shown_with_context.h"
 #include "tests/support/temp_config.h"
 
 #include <QAction>
@@ -48,9 +49,8 @@ TEST(RenderToIcon, ANew3DProjectBecomesAnIconWithItsKeyedAlpha)
     window->Action(QStringLiteral("actNew3d"))->trigger();
     auto* form = qobject_cast<Tform3d*>(window->ActiveProject());
     ASSERT_NE(form, nullptr);
-    if (!QTest::qWaitForWindowExposed(window.get()) || !form->Scn()->context() ||
-        !form->Scn()->context()->isValid())
-        GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+    if (!ShownWithContext(*window, *form))
+        GTEST_SKIP() << kNoGlContext;
 
     child(form, "AdvGlowButton12")->click(); // Teapot
     child(form, "AdvGlowButton10")->click(); // Torus

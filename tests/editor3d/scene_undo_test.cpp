@@ -17,6 +17,7 @@
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/spin_edit.h"
 #include "shell/main_window.h"
+#include "tests/editor3d/shown_with_context.h"
 #include "tests/support/temp_config.h"
 #include "tests/support/recording_project_host.h"
 
@@ -61,9 +62,8 @@ public: // the command table drives the fixture
         form = std::make_unique<Tform3d>(host);
         form->resize(1000, 700);
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()) || !form->Scn()->context() ||
-            !form->Scn()->context()->isValid())
-            GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+        if (!ShownWithContext(*form, *form))
+            GTEST_SKIP() << kNoGlContext;
         sphere = form->AddPrimitive(kSpherePrimitive);
         AddListMaterial(doc(), QStringLiteral("Gold"));
         form->FillMaterialList();

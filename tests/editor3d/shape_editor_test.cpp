@@ -9,6 +9,7 @@
 #include "platform/scene3d/profile_solids.h"
 #include "platform/scene3d/scene_document.h"
 #include "platform/system/scripted_dialog_service.h"
+#include "tests/editor3d/shown_with_context.h"
 #include "tests/support/temp_config.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,8 @@ protected:
         editor = std::make_unique<TfrmExtrusion>(host);
         form->resize(900, 650);
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()) || !form->Scn()->context() ||
-            !form->Scn()->context()->isValid())
-            GTEST_SKIP() << "No OpenGL context for a QOpenGLWidget on this display.";
+        if (!ShownWithContext(*form, *form))
+            GTEST_SKIP() << kNoGlContext;
     }
 
     template <typename T = QAbstractButton> T* find(QWidget* in, const QString& name)
