@@ -1,6 +1,7 @@
 #include "platform/imaging/magick_module.h"
 
 #include "platform/base/program_module.h"
+#include "platform/imaging/picture_reader.h"
 
 const MagickModule* LoadMagickModule(QString& problem)
 {
@@ -16,10 +17,17 @@ const MagickModule* LoadMagickModule(QString& problem)
                     reinterpret_cast<decltype(module.ping)>(dlsym(handle, "OrlandaMagickPing"));
                 module.decode = reinterpret_cast<decltype(module.decode)>(
                     dlsym(handle, "OrlandaMagickDecode"));
-                return module.encode && module.ping && module.decode;
+                module.setLimits = reinterpret_cast<decltype(module.setLimits)>(
+                    dlsym(handle, "OrlandaMagickSetLimits"));
+                return module.encode && module.ping && module.decode && module.setLimits;
             },
             failure);
-        return found ? &module : nullptr;
+        if (!found)
+            return nullptr;
+        const PictureBounds widest;
+        // 8 bytes a pixel at 16 bits a sample, twice over for a coder's working copy.
+        module.setLimits(widest.maxSide, widest.maxPixels, widest.maxPixels * 8 * 2);
+        return &module;
     }();
     problem = failure;
     return loaded;

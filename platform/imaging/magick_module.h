@@ -10,7 +10,9 @@ struct MagickModule {
     decltype(&OrlandaMagickEncode) encode = nullptr;
     decltype(&OrlandaMagickPing) ping = nullptr;
     decltype(&OrlandaMagickDecode) decode = nullptr;
+    decltype(&OrlandaMagickSetLimits) setLimits = nullptr;
 };
 
-// The module, or nullptr with the reason in problem.
+// The module, its resource limits set to the widest PictureBounds, or nullptr with the
+// reason in problem.
 const MagickModule* LoadMagickModule(QString& problem);

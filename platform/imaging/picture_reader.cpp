@@ -189,14 +189,10 @@ QImage readWithGraphicsMagick(const QByteArray& bytes, const char* coder, const 
     if (!fits(width, height, bounds))
         refuseSize(fileName, width, height, bounds);
 
-    const PictureBounds widest;
-    // 8 bytes a pixel at 16 bits a sample, twice over for a coder's working copy.
-    const long long memory = widest.maxPixels * 8 * 2;
     int matte = 0;
     unsigned char* pixels = nullptr;
-    const int status = magick->decode(data, size_t(bytes.size()), coder, widest.maxSide,
-                                      widest.maxPixels, memory, &width, &height, &matte, &pixels,
-                                      error, sizeof error);
+    const int status = magick->decode(data, size_t(bytes.size()), coder, &width, &height, &matte,
+                                      &pixels, error, sizeof error);
     std::unique_ptr<unsigned char, decltype(&std::free)> owned(pixels, &std::free);
     if (status)
         refuse(status, error);

@@ -84,26 +84,28 @@ ORLANDA_MAGICK_EXPORT int OrlandaMagickPing(const unsigned char* bytes, size_t s
     });
 }
 
+ORLANDA_MAGICK_EXPORT int OrlandaMagickSetLimits(long long maxSide, long long maxPixels,
+                                                 long long memory)
+{
+    initialise();
+    using namespace MagickLib;
+    SetMagickResourceLimit(WidthResource, maxSide);
+    SetMagickResourceLimit(HeightResource, maxSide);
+    SetMagickResourceLimit(PixelsResource, maxPixels);
+    SetMagickResourceLimit(MemoryResource, memory);
+    SetMagickResourceLimit(MapResource, memory);
+    SetMagickResourceLimit(DiskResource, 0);
+    SetMagickResourceLimit(ThreadsResource, 1);
+    return int(MagickOk);
+}
+
 ORLANDA_MAGICK_EXPORT int OrlandaMagickDecode(const unsigned char* bytes, size_t size,
-                                              const char* coder, long long maxSide,
-                                              long long maxPixels, long long memory,
-                                              unsigned long* width, unsigned long* height,
-                                              int* matte, unsigned char** bgra, char* error,
-                                              size_t errorSize)
+                                              const char* coder, unsigned long* width,
+                                              unsigned long* height, int* matte,
+                                              unsigned char** bgra, char* error, size_t errorSize)
 {
     return guarded(error, errorSize, [&] {
         initialise();
-        static std::once_flag limits;
-        std::call_once(limits, [&] {
-            using namespace MagickLib;
-            SetMagickResourceLimit(WidthResource, maxSide);
-            SetMagickResourceLimit(HeightResource, maxSide);
-            SetMagickResourceLimit(PixelsResource, maxPixels);
-            SetMagickResourceLimit(MemoryResource, memory);
-            SetMagickResourceLimit(MapResource, memory);
-            SetMagickResourceLimit(DiskResource, 0);
-            SetMagickResourceLimit(ThreadsResource, 1);
-        });
         const Magick::Blob blob(bytes, size);
         Magick::Image image;
         image.magick(coder);

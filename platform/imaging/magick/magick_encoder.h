@@ -24,9 +24,11 @@ extern "C" int OrlandaMagickPing(const unsigned char* bytes, size_t size, const 
                                  unsigned long* width, unsigned long* height, char* error,
                                  size_t errorSize);
 
-// Decodes the first picture of bytes by coder. The first call fixes GraphicsMagick's
-// resource limits to maxSide a side, maxPixels in all and memory bytes.
+// Fixes GraphicsMagick's resource limits, for pings and decodes alike: maxSide a side,
+// maxPixels in all and memory bytes. The loader calls it once, before any other entry.
+extern "C" int OrlandaMagickSetLimits(long long maxSide, long long maxPixels, long long memory);
+
+// Decodes the first picture of bytes by coder, within the limits set.
 extern "C" int OrlandaMagickDecode(const unsigned char* bytes, size_t size, const char* coder,
-                                   long long maxSide, long long maxPixels, long long memory,
                                    unsigned long* width, unsigned long* height, int* matte,
                                    unsigned char** bgra, char* error, size_t errorSize);
