@@ -481,7 +481,7 @@ TFormatPanel* TfrmEasy2d::AddFormat(int width, int height, const QImage& picture
 
 TFormatPanel* TfrmEasy2d::InsertPanel(int position, int number, PIFormat format)
 {
-    auto* panel = new TFormatPanel(*this, std::move(format), number, formatsHolder_);
+    auto* panel = new TFormatPanel(std::move(format), number, formatsHolder_);
     connect(panel, &TFormatPanel::Clicked, this, &TfrmEasy2d::SelectFormat);
     connect(panel, &TFormatPanel::RemoveClicked, this, &TfrmEasy2d::RemoveFormat);
     panels_.insert(std::clamp(position, 0, int(panels_.size())), panel);
@@ -563,10 +563,11 @@ void TfrmEasy2d::PictureChanged(TFormatPanel* panel)
 {
     if (!panel || !panels_.contains(panel))
         return;
-    BuildCells(panel->Format(), cellSize_, CellBuild::FromPicture);
     if (panel == current_) {
-        RebuildCells(CellBuild::Keep);
+        RebuildCells(CellBuild::FromPicture);
         UpdatePreviewPicture();
+    } else {
+        BuildCells(panel->Format(), cellSize_, CellBuild::FromPicture);
     }
 }
 
@@ -673,7 +674,7 @@ void TfrmEasy2d::ViewPressed(QMouseEvent* event)
         return;
     const TPixelCell& cell = current_->Format().cells[size_t(index)];
     dragging_ = true;
-    pressIndex_ = lastIndex_ = index;
+    lastIndex_ = index;
     pressPoint_ = point;
     startCell_ = QPoint(cell.column, cell.row);
     ink_ = {};

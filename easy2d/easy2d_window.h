@@ -150,7 +150,6 @@ private:
 
     // The drag of a tool.
     bool dragging_ = false;
-    int pressIndex_ = -1;
     int lastIndex_ = -1;
     QPoint pressPoint_;
     QPoint startCell_;

@@ -9,8 +9,8 @@ const QColor normalColor(240, 240, 240);
 const QColor hoverColor(255, 255, 81);
 } // namespace
 
-TFormatPanel::TFormatPanel(TfrmEasy2d& window, PIFormat format, int number, QWidget* parent)
-    : QFrame(parent), window_(window), number_(number), format_(std::move(format)),
+TFormatPanel::TFormatPanel(PIFormat format, int number, QWidget* parent)
+    : QFrame(parent), number_(number), format_(std::move(format)),
       caption_(new QLabel(this)), closeButton_(new QPushButton(QStringLiteral("x"), this))
 {
     setObjectName(QStringLiteral("format_panel%1").arg(number));

@@ -8,7 +8,6 @@
 
 class QLabel;
 class QPushButton;
-class TfrmEasy2d;
 
 class TFormatPanel : public QFrame {
     Q_OBJECT
@@ -16,9 +15,8 @@ public:
     static constexpr int panelHeight = 84;
 
     // Named "format_panel<number>".
-    TFormatPanel(TfrmEasy2d& window, PIFormat format, int number, QWidget* parent);
+    TFormatPanel(PIFormat format, int number, QWidget* parent);
 
-    TfrmEasy2d& Window() const { return window_; }
     int Number() const { return number_; }
     PIFormat& Format() { return format_; }
     const PIFormat& Format() const { return format_; }
@@ -45,7 +43,6 @@ protected:
 private:
     void SetBackground(const QColor& color);
 
-    TfrmEasy2d& window_;
     int number_;
     PIFormat format_;
     QLabel* caption_;

@@ -14,10 +14,6 @@ struct TPixelCell {
     QRgb color = 0xFFFFFFFF;
     int left = 0, top = 0, right = 0, bottom = 0; // view pixels; right and bottom exclusive
     int column = 0, row = 0, index = 0;
-    bool Contains(QPoint point) const
-    {
-        return point.x() >= left && point.x() < right && point.y() >= top && point.y() < bottom;
-    }
 };
 
 // One format: the picture that is saved and its cells in column-major order

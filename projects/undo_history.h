@@ -12,8 +12,6 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-#include <memory>
-
 inline constexpr qint64 kDefaultUndoMemoryCap = 256LL * 1024 * 1024;
 
 class SizedUndoCommand : public QUndoCommand {
