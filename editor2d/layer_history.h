@@ -43,7 +43,6 @@ public:
     // Closes it: the step ends with the present state, and goes when nothing changed. With
     // nothing open it records a step named text.
     void Close(const QString& text);
-    bool IsOpen() const { return depth_ > 0; }
     // A new content (a file was read into the project): the steps before it are gone.
     void Reset();
 

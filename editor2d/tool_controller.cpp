@@ -391,8 +391,12 @@ void ToolController::AddPolygonVertex(const QPoint& pos)
 void ToolController::FinishPolygon()
 {
     TLayerX* polygon = StructureLayer;
-    if (!polygon)
+    if (!polygon) {
+        // The polygon went while it was drawn: its step still ends, or every later step
+        // would join it.
+        CloseStep(QStringLiteral("Polygon Tool"));
         return;
+    }
     polygon->editingstructure = false;
     polygon->layerbsc_struct_flag = 0;
     polygon->Changed();

@@ -101,8 +101,6 @@ public:
     // Makes a text layer as the text dialog's OK does.
     TLayerX* CreateTextLayer(const QString& text, const LayerFont& font, int aaLevel);
     void FinishPolygon();
-    // Ends the polygon being drawn: finished, or removed when it has fewer than two vertices.
-    void FinishOrDropPolygon();
     void FinishLine();
     void EnableDrawingTools(bool on);
 
@@ -133,6 +131,8 @@ signals:
     void TextDialogRequested(TLayerX* layer);
 
 private:
+    // Ends the polygon being drawn: finished, or removed when it has fewer than two vertices.
+    void FinishOrDropPolygon();
     // Whether the project takes one more layer; says why not when it does not.
     bool RoomForLayer() const;
     TLayerX* NewToolLayer(ToolLayer tool, QPoint centre);

@@ -472,6 +472,26 @@ TEST_F(LayerUndoTest, UndoDuringAnOperationFinishesItFirstAndUndoesAllOfIt)
     EXPECT_NE(bytes(), start);
 }
 
+TEST_F(LayerUndoTest, APolygonGoneWhileDrawnStillEndsItsStep)
+{
+    open();
+    const int steps = stack().index();
+    click(form, "LMDSpeedButton7");
+    clickAt(at(4, 4));
+    clickAt(at(20, 6));
+    form->Tools().StructureLayer->Free(); // deleted from elsewhere while drawn
+    clickAt(at(12, 24), Qt::RightButton);
+    EXPECT_FALSE(form->Tools().PolygonToolActive);
+
+    // The next command is a step of its own, not part of an unfinished one (the polygon's
+    // step, having changed nothing, is gone).
+    click(form, "LMDSpeedButton3");
+    EXPECT_EQ(stack().index(), steps + 1);
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Create Ellipse"));
+    undo();
+    EXPECT_TRUE(form->Project().Layers().empty());
+}
+
 TEST_F(LayerUndoTest, CanvasStepsHoldOnlyTheRectangleTheyChanged)
 {
     form = quickNew(QStringLiteral("32x32"));
