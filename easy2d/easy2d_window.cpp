@@ -3,6 +3,7 @@
 #include "easy2d/cell_view.h"
 #include "easy2d/custom_resolution_dialog.h"
 #include "easy2d/format_panel.h"
+#include "platform/graphics2d/canvas_drawing.h"
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
 #include "platform/widgets/color_swatch.h"

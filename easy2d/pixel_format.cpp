@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -131,29 +130,4 @@ void SetPixel(PIFormat& format, int column, int row, QRgb color)
         return;
     format.picture.setPixel(column, row, color);
     format.cells[size_t(column) * format.height + size_t(row)].color = color;
-}
-
-QRect ChangedRect(const QImage& before, const QImage& after)
-{
-    if (before.size() != after.size() || before.format() != after.format())
-        return after.rect();
-    const int width = after.width();
-    int left = width, right = -1, top = after.height(), bottom = -1;
-    for (int y = 0; y < after.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
-        if (std::memcmp(a, b, size_t(width) * sizeof(QRgb)) == 0)
-            continue;
-        int first = 0;
-        while (a[first] == b[first])
-            ++first;
-        int last = width - 1;
-        while (a[last] == b[last])
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }

@@ -61,7 +61,3 @@ int WriteBack(PIFormat& format, const QImage& ink,
 
 // Sets one pixel of picture and cell (pencil and eraser).
 void SetPixel(PIFormat& format, int column, int row, QRgb color);
-
-// The smallest rectangle holding every pixel that differs between two pictures of one size
-// (the whole picture when the sizes differ); empty when none does.
-QRect ChangedRect(const QImage& before, const QImage& after);

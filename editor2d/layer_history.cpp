@@ -3,6 +3,7 @@
 #include "layers2d/layer.h"
 #include "layers2d/layer_description_mapping.h"
 #include "layers2d/project_2d.h"
+#include "platform/graphics2d/canvas_drawing.h"
 #include "platform/system/error_hook.h"
 
 #include <QHash>
@@ -165,28 +166,9 @@ LayerHistory::CanvasPatch CanvasDifference(const QImage& before, const QImage& a
         patch.after = after;
         return patch;
     }
-    const int width = before.width();
-    int top = -1, bottom = -1, left = width, right = -1;
-    for (int y = 0; y < before.height(); ++y) {
-        const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const quint32*>(after.constScanLine(y));
-        if (std::memcmp(a, b, size_t(width) * 4) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        int x = 0;
-        while (x < left && a[x] == b[x])
-            ++x;
-        left = std::min(left, x);
-        x = width - 1;
-        while (x > right && a[x] == b[x])
-            --x;
-        right = std::max(right, x);
-    }
-    if (top < 0)
+    patch.rect = ChangedRect(before, after);
+    if (patch.rect.isEmpty())
         return patch;
-    patch.rect = QRect(QPoint(left, top), QPoint(right, bottom));
     patch.before = before.copy(patch.rect);
     patch.after = after.copy(patch.rect);
     return patch;

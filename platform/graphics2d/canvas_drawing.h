@@ -1,9 +1,10 @@
 #pragma once
-// Drawing straight into a canvas picture (Format_ARGB32): the pencil's pixels and lines and
-// the surface fill of the flood-fill tool.
+// Drawing straight into a canvas picture (Format_ARGB32): the pencil's pixels and lines, the
+// surface fill of the flood-fill tool, and where two versions of a picture differ.
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QRgb>
 
 // Sets one pixel; a point outside the picture changes nothing.
@@ -18,3 +19,7 @@ void DrawCanvasLine(QImage& canvas, QPoint from, QPoint to, QRgb color, int widt
 // holds more than a few entries per row. Returns false (and changes nothing) for a seed
 // outside the picture or an area already of that colour.
 bool FloodFillCanvas(QImage& canvas, QPoint seed, QRgb color);
+
+// The smallest rectangle holding every pixel that differs between two 32-bit pictures of one
+// size and format (the whole picture otherwise); empty when none does.
+QRect ChangedRect(const QImage& before, const QImage& after);

@@ -1,6 +1,7 @@
 // The cell model and the drawing tools at pixel scale, without a window.
 #include "easy2d/pixel_format.h"
 #include "easy2d/pixel_tools.h"
+#include "platform/graphics2d/canvas_drawing.h"
 
 #include <gtest/gtest.h>
 
