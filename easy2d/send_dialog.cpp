@@ -15,9 +15,33 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
+// Entries stand for their project window and format panel, never for their captions, which
+// may repeat: two projects of one title, two formats of one size.
 constexpr int projectRole = Qt::UserRole;
+constexpr int formatRole = Qt::UserRole + 1; // the panel's Number, which undo keeps
+
+QVariant projectData(ProjectWindow* project)
+{
+    return QVariant::fromValue(QPointer<QObject>(project));
+}
+
+// The entry's project while it is still open (and, given a caption, still carries it).
+ProjectWindow* openProject(const ProjectHost& host, const QVariant& data,
+                           const std::optional<QString>& caption = std::nullopt)
+{
+    const QObject* remembered = data.value<QPointer<QObject>>().data();
+    if (!remembered)
+        return nullptr;
+    for (ProjectWindow* project : host.Projects()) {
+        if (project == remembered)
+            return !caption || project->title() == *caption ? project : nullptr;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -73,8 +97,10 @@ void TfrmSendDialog::ShowFromEasy2D(TfrmEasy2d& opener)
     transparent_->setEnabled(true);
     list_->clear();
     for (ProjectWindow* project : host_.Projects()) {
-        if (project->kind() == ProjectKind::Project2D)
-            list_->addItem(project->title());
+        if (project->kind() != ProjectKind::Project2D)
+            continue;
+        auto* item = new QListWidgetItem(project->title(), list_);
+        item->setData(projectRole, projectData(project));
     }
     Present();
 }
@@ -97,7 +123,8 @@ void TfrmSendDialog::ShowFrom2D(ProjectWindow& opener, std::function<QImage()> p
         for (TFormatPanel* panel : easy->Panels()) {
             auto* format = new QTreeWidgetItem(
                 node, {QStringLiteral("%1x%2").arg(panel->FormatWidth()).arg(panel->FormatHeight())});
-            format->setData(0, projectRole, QVariant::fromValue(static_cast<QObject*>(easy)));
+            format->setData(0, projectRole, projectData(easy));
+            format->setData(0, formatRole, panel->Number());
         }
         node->setExpanded(true);
     }
@@ -128,13 +155,7 @@ void TfrmSendDialog::SendTo2D()
         dialogs().inform(QStringLiteral("Please select project."));
         return;
     }
-    ProjectWindow* target = nullptr;
-    for (ProjectWindow* project : host_.Projects()) {
-        if (project->kind() == ProjectKind::Project2D && project->title() == chosen->text()) {
-            target = project;
-            break;
-        }
-    }
+    ProjectWindow* target = openProject(host_, chosen->data(projectRole), chosen->text());
     auto* easy = qobject_cast<TfrmEasy2d*>(opener_.data());
     if (!target || !easy) {
         hide();
@@ -179,26 +200,13 @@ void TfrmSendDialog::SendToEasy2D()
         hide();
         return;
     }
-    const QImage picture = picture_();
-    const QString caption = node->text(0).trimmed();
-    const int x = caption.indexOf(QLatin1Char('x'));
-    const int width = caption.left(x).toInt();
-    const int height = caption.mid(x + 1).toInt();
-    // The project may have closed since the tree was filled: only a window still open is used.
-    const auto* remembered = node->data(0, projectRole).value<QObject*>();
-    TfrmEasy2d* easy = nullptr;
-    for (ProjectWindow* project : host_.Projects()) {
-        if (project == remembered)
-            easy = qobject_cast<TfrmEasy2d*>(project);
-    }
-    if (!easy) {
-        hide();
-        return;
-    }
-    for (TFormatPanel* panel : easy->Panels()) {
-        if (panel->FormatWidth() != width || panel->FormatHeight() != height)
+    // The project or the format may have gone since the tree was filled: then nothing is sent.
+    auto* easy = qobject_cast<TfrmEasy2d*>(openProject(host_, node->data(0, projectRole)));
+    const int number = node->data(0, formatRole).toInt();
+    for (TFormatPanel* panel : easy ? easy->Panels() : QList<TFormatPanel*>()) {
+        if (panel->Number() != number)
             continue;
-        easy->ReceivePicture(panel, picture);
+        easy->ReceivePicture(panel, picture_());
         host_.ActivateProject(easy);
         break;
     }

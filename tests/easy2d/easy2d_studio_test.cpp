@@ -249,6 +249,48 @@ TEST_F(Easy2dSending, TheOpenersCurrentFormatGoesToTheFirst2DProjectOfTheChosenC
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Entries that read alike still stand for their own project or format.
+TEST_F(Easy2dSending, TheChosenEntryNotItsCaptionPicksTheTarget)
+{
+    ReceivingProject* first = new2d(QStringLiteral("Same"));
+    ReceivingProject* second = new2d(QStringLiteral("Same"));
+    TfrmEasy2d* opener = newEasy();
+    opener->AddFormat(16, 16);
+    opener->findChild<QPushButton*>(QStringLiteral("SendButton"))->click();
+    ASSERT_EQ(dialog->List()->count(), 2);
+    EXPECT_EQ(dialog->List()->item(1)->text(), QStringLiteral("Same"));
+    dialog->List()->setCurrentRow(1);
+    dialog->findChild<QPushButton*>(QStringLiteral("SendButton"))->click();
+    EXPECT_TRUE(first->pictures.isEmpty());
+    EXPECT_EQ(second->pictures.size(), 1);
+    EXPECT_EQ(window.ActiveProject(), second);
+
+    // Two Easy 2D projects of one caption, each with two formats of one size.
+    TfrmEasy2d* easy[2] = {newEasy(), newEasy()};
+    for (TfrmEasy2d* project : easy) {
+        window.SetPageTitle(window.Pager()->indexOf(project->parentWidget()), QStringLiteral("E"));
+        project->AddFormat(8, 8);
+        project->AddFormat(8, 8);
+    }
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(0xFFFF0000);
+    dialog->ShowFrom2D(*first, [red] { return red; });
+    QTreeWidget* tree = dialog->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* chosen = tree->topLevelItem(2)->child(1);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("E"));
+    EXPECT_EQ(chosen->text(0), QStringLiteral("8x8"));
+    tree->setCurrentItem(chosen);
+    dialog->findChild<QPushButton*>(QStringLiteral("SendButton"))->click();
+    for (int p = 0; p < 2; ++p) {
+        for (int f = 0; f < 2; ++f)
+            EXPECT_EQ(easy[p]->Panels()[f]->Format().picture.pixel(0, 0),
+                      p == 1 && f == 1 ? 0xFFFF0000u : 0xFFFFFFFFu)
+                << p << " " << f;
+    }
+    EXPECT_EQ(window.ActiveProject(), easy[1]);
+}
+
 TEST_F(Easy2dSending, TransparentKeysOutOnlyPureWhite)
 {
     ReceivingProject* target = new2d(QStringLiteral("Target"));
