@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,9 +25,12 @@ TfrmSend::TfrmSend(ProjectHost& host, TfrmRender& render, std::function<void()> 
     projects_ = Named(new QListWidget(this), "ListBox1");
     projects_->setAccessibleName(QStringLiteral("2D Project"));
     caption->setBuddy(projects_);
+    // Each entry stands for its window: captions may repeat.
     for (ProjectWindow* window : host_.Projects()) {
-        if (window->kind() == ProjectKind::Project2D)
-            projects_->addItem(window->title());
+        if (window->kind() != ProjectKind::Project2D)
+            continue;
+        auto* item = new QListWidgetItem(window->title(), projects_);
+        item->setData(Qt::UserRole, QVariant::fromValue(QPointer<QObject>(window)));
     }
     layout->addWidget(caption);
     layout->addWidget(projects_);
@@ -58,28 +62,19 @@ void TfrmSend::SendClick()
         dialogs().inform(QStringLiteral("Please select 2D Project."));
         return;
     }
+    // The chosen window, while it is open and still has the caption shown.
+    const QObject* remembered = chosen->data(Qt::UserRole).value<QPointer<QObject>>().data();
     ProjectWindow* target = nullptr;
-    const QList<ProjectWindow*> projects = host_.Projects();
-    for (ProjectWindow* window : projects) {
-        if (window->kind() == ProjectKind::Project2D && window->title() == chosen->text()) {
+    for (ProjectWindow* window : host_.Projects()) {
+        if (remembered && window == remembered && window->title() == chosen->text())
             target = window;
-            break;
-        }
     }
     if (!target)
-        return; // closed meanwhile: the dialog stays open
+        return; // closed or renamed meanwhile: the dialog stays open
+    // With alpha the scene goes on black, which the key makes transparent; without it on the
+    // scene's own background. The render dialog's own choice stays as the user left it.
     const bool withAlpha = includeAlpha_->isChecked();
-    const bool sceneBackground = render_.SceneBackground();
-    render_.SetSceneBackground(!withAlpha);
-    bool rendered = false;
-    try {
-        rendered = render_.RenderAt(render_.TargetWidth, render_.TargetHeight);
-    } catch (...) {
-        render_.SetSceneBackground(sceneBackground);
-        throw;
-    }
-    render_.SetSceneBackground(sceneBackground);
-    if (!rendered)
+    if (!render_.RenderAt(render_.TargetWidth, render_.TargetHeight, !withAlpha))
         return;
     // The window names the layer by its own rule.
     target->AddBitmapLayer(render_.ColorResult, withAlpha ? render_.AlphaResult : QImage(),

@@ -258,6 +258,11 @@ void TfrmRender::ShowRenderScene()
 
 bool TfrmRender::RenderAt(int width, int height)
 {
+    return RenderAt(width, height, SceneBackground());
+}
+
+bool TfrmRender::RenderAt(int width, int height, bool sceneBackground)
+{
     const std::optional<RenderSource> source = ActiveScene ? ActiveScene() : std::nullopt;
     if (!source || !source->document) {
         dialogs().inform(QStringLiteral("No 3D project is active."));
@@ -265,7 +270,6 @@ bool TfrmRender::RenderAt(int width, int height)
     }
     // A render never shows the selection look.
     source->document->RestoreSelectionMaterials();
-    const bool sceneBackground = SceneBackground();
     BackgroundColor = sceneBackground ? source->sceneBackground : QColor(Qt::black);
 
     SceneRenderSettings settings;
@@ -301,20 +305,18 @@ void TfrmRender::RenderClick()
         if (source->repaint)
             source->repaint();
     }
+    const bool sceneBackground = SceneBackground();
     std::optional<QImage> blackKeyAlpha;
-    if (SceneBackground()) {
+    if (sceneBackground) {
         // The alpha always comes from a render on black, whatever the colours show.
         previewTarget_ = nullptr;
-        SetSceneBackground(false);
-        const bool rendered = RenderAt(TargetWidth, TargetHeight);
-        SetSceneBackground(true);
-        if (!rendered)
+        if (!RenderAt(TargetWidth, TargetHeight, false))
             return;
         blackKeyAlpha = AlphaResult;
     }
     if (!Custom) {
         previewTarget_ = PreviewFor(TargetWidth);
-        const bool rendered = RenderAt(TargetWidth, TargetHeight);
+        const bool rendered = RenderAt(TargetWidth, TargetHeight, sceneBackground);
         previewTarget_ = nullptr;
         if (!rendered)
             return;

@@ -73,8 +73,11 @@ public:
     // the scene background box unchecked.
     void ResetRenderSettings();
     // Renders the active 3D project into ColorResult and AlphaResult (and the preview target)
-    // with the dialog's settings; false, with a message, when no 3D project is active.
+    // with the dialog's settings; false, with a message, when no 3D project is active. The
+    // background is the scene's own when sceneBackground is set, else black; the first form
+    // takes it from the dialog's check box.
     bool RenderAt(int width, int height);
+    bool RenderAt(int width, int height, bool sceneBackground);
 
     bool SceneBackground() const;
     void SetSceneBackground(bool on);

@@ -14,6 +14,7 @@
 #include "layers2d/layer.h"
 #include "layers2d/project_2d.h"
 #include "platform/scene3d/scene_document.h"
+#include "platform/system/error_hook.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/spin_edit.h"
@@ -29,6 +30,7 @@
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -245,6 +247,61 @@ TEST_F(RenderDialogTest, SendAddsTheRenderToTheChosen2DProjectWithOrWithoutAlpha
     EXPECT_TRUE(first->alphaMaps[1].isNull());
     EXPECT_FALSE(render->SceneBackground()); // as it was
     EXPECT_EQ(form->Document().FindObjectByName("Cube2")->libMaterialName(), QString());
+}
+
+TEST_F(RenderDialogTest, SendGoesToTheChosenEntryWhenCaptionsRepeat)
+{
+    auto* first = dynamic_cast<Recording2DWindow*>(window.AddProjectPage(ProjectKind::Project2D));
+    auto* twin = dynamic_cast<Recording2DWindow*>(window.AddProjectPage(ProjectKind::Project2D));
+    window.SetPageTitle(1, QStringLiteral("icon"));
+    window.SetPageTitle(2, QStringLiteral("icon"));
+    window.Pager()->setCurrentIndex(0);
+    dialogs.answerDialog([&](QDialog& dialog) {
+        auto& send = dynamic_cast<TfrmSend&>(dialog);
+        send.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(1);
+        send.SendClick();
+    });
+    form->actSendTo2d->trigger();
+    EXPECT_TRUE(first->pictures.isEmpty());
+    EXPECT_EQ(twin->pictures.size(), 1);
+    EXPECT_EQ(window.ActiveProject(), twin);
+}
+
+// Each render picks its background itself; the user's "Set background as scene background"
+// never flips, not even for a moment, and not when a render fails half-way.
+TEST_F(RenderDialogTest, RendersLeaveTheBackgroundBoxAsTheUserSetIt)
+{
+    form->Scn()->setBackground(QColor(0, 0, 255));
+    window.AddProjectPage(ProjectKind::Project2D);
+    window.Pager()->setCurrentIndex(0);
+    form->actRenderPrew->trigger();
+    auto* box = find<QCheckBox>("CheckBox1");
+    box->setChecked(true);
+    QSignalSpy flips(box, &QCheckBox::toggled);
+
+    find("btnRender")->click();
+    EXPECT_EQ(render->ColorResult.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(qRed(render->AlphaResult.pixel(0, 0)), 0);
+    dialogs.answerDialog([](QDialog& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+        dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+        dynamic_cast<TfrmSend&>(dialog).SendClick();
+    });
+    form->actSendTo2d->trigger();
+    EXPECT_EQ(render->ColorResult.pixel(0, 0) & 0xffffff, 0u); // sent with alpha: on black
+
+    // The scene is found for the selection look, then fails for the black render.
+    const auto scene = render->ActiveScene;
+    int asked = 0;
+    render->ActiveScene = [&]() -> std::optional<RenderSource> {
+        if (++asked == 2)
+            throw UserError(QStringLiteral("Render failed."));
+        return scene();
+    };
+    find("btnRender")->click();
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("Render failed.")));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(flips.count(), 0);
 }
 
 } // namespace
