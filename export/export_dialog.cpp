@@ -384,7 +384,7 @@ void TfrmExport::ShowCurrentPicture()
 
 void TfrmExport::HandOver(int activePage, QSize projectSize,
                           const std::function<ExportPicture()>& makePicture,
-                          std::function<const Project2D*()> sizeSetProject)
+                          std::function<const Project2D*()> sizeSetProject, OtherProjectNo no)
 {
     bool take = true;
     if (ProjectPage == -1) {
@@ -398,8 +398,8 @@ void TfrmExport::HandOver(int activePage, QSize projectSize,
             ResetExport();
             ProjectPage = activePage;
         }
-        // Only No leaves the picture; any other answer takes it for the tab it had.
-        take = answer != DialogAnswer::No;
+        // Only No can leave the picture; any other answer takes it for the tab it had.
+        take = answer != DialogAnswer::No || no == OtherProjectNo::TakesPicture;
     }
     SetPreviewsStretched(Stretches(projectSize));
     if (take) {

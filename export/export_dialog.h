@@ -30,6 +30,10 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+// What No to "different project" does in a hand-over: the 2D window's leaves the current
+// picture as it was, the render dialog's still takes its results (keeping the old settings).
+enum class OtherProjectNo { LeavesPicture, TakesPicture };
+
 class TfrmExport : public QDialog {
     Q_OBJECT
 public:
@@ -68,7 +72,8 @@ public:
     // is gone); a picture taken without one turns that button off.
     void HandOver(int activePage, QSize projectSize,
                   const std::function<ExportPicture()>& makePicture,
-                  std::function<const Project2D*()> sizeSetProject = {});
+                  std::function<const Project2D*()> sizeSetProject = {},
+                  OtherProjectNo no = OtherProjectNo::LeavesPicture);
     // What "Get current" runs: the studio hands over the active 2D project, if any.
     std::function<void()> OnGetCurrent;
 

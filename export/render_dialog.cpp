@@ -357,22 +357,15 @@ void TfrmRender::ExportClick()
     TfrmExport* exportDialog = ExportDialog ? ExportDialog() : nullptr;
     if (!exportDialog)
         return;
-    const int active = ActivePage ? ActivePage() : -1;
-    int page = active;
-    if (exportDialog->ProjectPage != -1 && exportDialog->ProjectPage != active) {
-        // Either answer takes the render; only Yes starts the settings afresh for this tab.
-        if (dialogs().confirm(
-                QStringLiteral("You are in a different project.Reset export settings?"))) {
-            exportDialog->ResetExport();
-            exportDialog->ProjectPage = active;
-        } else {
-            page = exportDialog->ProjectPage;
-        }
-    }
     // The export takes opaque pictures: columns the render did not reach are black.
-    QImage colour = ColorResult.convertToFormat(QImage::Format_RGB32)
-                        .convertToFormat(QImage::Format_ARGB32);
-    exportDialog->HandOver(page, QSize(TargetWidth, TargetHeight), [&] {
-        return ExportPicture{colour, AlphaResult.convertToFormat(QImage::Format_ARGB32)};
-    });
+    const QImage colour =
+        ColorResult.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+    // A render is taken whatever the answer to another project's question; only Yes starts
+    // the export settings afresh for this tab.
+    exportDialog->HandOver(
+        ActivePage ? ActivePage() : -1, QSize(TargetWidth, TargetHeight),
+        [&] {
+            return ExportPicture{colour, AlphaResult.convertToFormat(QImage::Format_ARGB32)};
+        },
+        {}, OtherProjectNo::TakesPicture);
 }

@@ -196,6 +196,36 @@ TEST_F(ExportDialogTest, ProjectCheckAsksBeforeMixingProjects)
     EXPECT_EQ(dialog.CurrentImage.size(), QSize(16, 16));
 }
 
+// A render hands over the same way but is taken whatever the answer; only Yes resets.
+TEST_F(ExportDialogTest, ARenderIsTakenWhateverTheAnswerToTheProjectQuestion)
+{
+    struct Case {
+        DialogAnswer answer;
+        int page;
+        qsizetype entries;
+    };
+    for (const Case& c : {Case{DialogAnswer::No, 0, 1}, Case{DialogAnswer::Cancel, 0, 1},
+                          Case{DialogAnswer::Yes, 1, 0}}) {
+        dialog.ResetExport();
+        dialog.ProjectPage = -1;
+        handOver(0, HalfBlack(48), Filled(48, 48, qRgb(255, 255, 255)));
+        add();
+        script.clear();
+        script.answer(c.answer);
+        dialog.HandOver(
+            1, {16, 16},
+            [] {
+                return ExportPicture{HalfBlack(16), Filled(16, 16, qRgb(0, 0, 0))};
+            },
+            {}, OtherProjectNo::TakesPicture);
+        EXPECT_EQ(script.texts(), QStringList{DifferentProject});
+        EXPECT_EQ(dialog.CurrentImage.size(), QSize(16, 16));
+        EXPECT_EQ(dialog.CurrentAlphaMap.pixel(0, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(dialog.ProjectPage, c.page);
+        EXPECT_EQ(lines().size(), c.entries);
+    }
+}
+
 TEST_F(ExportDialogTest, FreshDialogSavesAnEightBitEntryAfterYesToTheEmptyList)
 {
     handOver(32);
