@@ -1,0 +1,484 @@
+#include "platform/system/local_stream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+#ifdef MSG_NOSIGNAL
+constexpr int sendFlags = MSG_NOSIGNAL; // a peer that went away is an error, not a signal
+#else
+constexpr int sendFlags = 0;
+#endif
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+    void Reset()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Non-blocking, closed on exec, and (where sends cannot say so) without SIGPIPE.
+bool Prepare(int fd)
+{
+#ifndef SOCK_CLOEXEC
+    const int flags = fcntl(fd, F_GETFL);
+    const int fdFlags = fcntl(fd, F_GETFD);
+    if (flags < 0 || fdFlags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 ||
+        fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) != 0)
+        return false;
+#endif
+#ifdef SO_NOSIGPIPE
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
+    return fd >= 0;
+}
+
+int NewSocket()
+{
+#ifdef SOCK_CLOEXEC
+    Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+#else
+    Descriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+#endif
+    return fd.Get() >= 0 && Prepare(fd.Get()) ? fd.Release() : -1;
+}
+
+int AcceptOne(int listener)
+{
+#ifdef SOCK_CLOEXEC
+    return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+#else
+    Descriptor fd(::accept(listener, nullptr, nullptr));
+    return fd.Get() >= 0 && Prepare(fd.Get()) ? fd.Release() : -1;
+#endif
+}
+
+std::optional<uid_t> PeerUser(int fd)
+{
+#if defined(__linux__)
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+        length == sizeof credentials)
+        return credentials.uid;
+#else
+    uid_t user = 0;
+    gid_t group = 0;
+    if (getpeereid(fd, &user, &group) == 0)
+        return user;
+#endif
+    return std::nullopt;
+}
+
+std::optional<sockaddr_un> Address(const QByteArray& native)
+{
+    if (native.isEmpty() || native.contains('\0') ||
+        native.size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return std::nullopt;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return address;
+}
+
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+}
+
+// Waits until the socket is ready for the events (or failed, which the next call reports);
+// false once the deadline passed.
+bool Wait(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0)
+            return false;
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, left);
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+enum class Connected { Yes, Busy, Refused, Absent, Failed };
+
+Connected FromError(int error)
+{
+    switch (error) {
+    case 0:
+        return Connected::Yes;
+    case ECONNREFUSED:
+        return Connected::Refused; // a socket nobody listens on, or no socket at all
+    case ENOENT:
+        return Connected::Absent;
+    default:
+        return Connected::Failed;
+    }
+}
+
+Connected Connect(int fd, const sockaddr_un& address, Clock::time_point deadline)
+{
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return Connected::Yes;
+        const int error = errno;
+        if (error == EAGAIN) { // Linux: the listener's queue is full; it is alive
+            const int left = MillisecondsLeft(deadline);
+            if (left == 0)
+                return Connected::Busy;
+            ::poll(nullptr, 0, std::min(left, 10));
+            continue;
+        }
+        if (error != EINPROGRESS && error != EINTR && error != EALREADY)
+            return FromError(error);
+        if (!Wait(fd, POLLOUT, deadline))
+            return Connected::Busy;
+        int status = 0;
+        socklen_t length = sizeof status;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &status, &length) != 0)
+            return Connected::Failed;
+        return FromError(status);
+    }
+}
+
+bool SameFile(const QByteArray& native, dev_t device, ino_t inode)
+{
+    struct stat now {};
+    return ::lstat(native.constData(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+}
+
+// The socket is bound inside a folder only we may enter and made user-only there, so no one
+// can reach it before its mode is right; the folder goes when the socket has its name.
+class PrivateFolder {
+public:
+    explicit PrivateFolder(const QByteArray& besides)
+        : path_(besides.left(besides.lastIndexOf('/') + 1) + ".lsXXXXXX")
+    {
+        if (!::mkdtemp(path_.data()))
+            path_.clear();
+    }
+    ~PrivateFolder()
+    {
+        if (path_.isEmpty())
+            return;
+        ::unlink(Socket().constData());
+        ::rmdir(path_.constData());
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    bool Made() const { return !path_.isEmpty(); }
+    QByteArray Socket() const { return path_ + "/s"; }
+
+private:
+    QByteArray path_;
+};
+
+} // namespace
+
+QString LocalSocketPath(const QString& name)
+{
+    if (QDir::isAbsolutePath(name))
+        return name;
+    return QDir::tempPath() + QLatin1Char('/') + name;
+}
+
+std::optional<QByteArray> LocalSocketAddressBytes(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (!Address(native))
+        return std::nullopt;
+    return native;
+}
+
+bool PeerTrusted(std::optional<uid_t> peer, uid_t own)
+{
+    return peer && *peer == own;
+}
+
+std::optional<QByteArray> LocalStreamRequest(const QString& path, const QByteArray& request,
+                                             qsizetype answerBytes, int timeoutMs)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::optional<sockaddr_un> address = Address(QFile::encodeName(path));
+    if (!address)
+        return std::nullopt;
+    const Descriptor socket(NewSocket());
+    const int fd = socket.Get();
+    if (fd < 0 || Connect(fd, *address, deadline) != Connected::Yes)
+        return std::nullopt;
+    // Whoever listens there gets the request only if it is us.
+    if (!PeerTrusted(PeerUser(fd), ::getuid()))
+        return std::nullopt;
+    for (qsizetype sent = 0; sent < request.size();) {
+        const ssize_t n =
+            ::send(fd, request.constData() + sent, size_t(request.size() - sent), sendFlags);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && Wait(fd, POLLOUT, deadline))
+            continue;
+        else
+            return std::nullopt;
+    }
+    QByteArray answer;
+    while (answer.size() < answerBytes) {
+        char chunk[256];
+        const size_t wanted =
+            size_t(std::min<qsizetype>(qsizetype(sizeof chunk), answerBytes - answer.size()));
+        const ssize_t n = ::recv(fd, chunk, wanted, 0);
+        if (n > 0)
+            answer.append(chunk, n);
+        else if (n == 0)
+            break;
+        else if (errno == EINTR)
+            continue;
+        else if ((errno == EAGAIN || errno == EWOULDBLOCK) && Wait(fd, POLLIN, deadline))
+            continue;
+        else
+            return std::nullopt;
+    }
+    return answer;
+}
+
+class LocalStreamServer::Connection : public QObject {
+public:
+    Connection(int fd, LocalStreamServer& server, QObject* parent)
+        : QObject(parent), fd_(fd), server_(server), notifier_(fd, QSocketNotifier::Read)
+    {
+        connect(&notifier_, &QSocketNotifier::activated, this, &Connection::Read);
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, [this] { server_.Finish(*this, nullptr); });
+        deadline_.start(server.limits_.timeoutMs);
+    }
+
+    int Fd() const { return fd_.Get(); }
+
+    // True the first time only.
+    bool Stop()
+    {
+        if (stopped_)
+            return false;
+        stopped_ = true;
+        notifier_.setEnabled(false);
+        deadline_.stop();
+        return true;
+    }
+
+private:
+    void Read()
+    {
+        const qint64 bound = server_.limits_.maxRequestBytes;
+        bool ended = false;
+        while (received_.size() <= bound) {
+            const qsizetype had = received_.size();
+            received_.resize(had + qsizetype(std::min<qint64>(bound + 1 - had, 64 * 1024)));
+            const ssize_t n =
+                ::recv(fd_.Get(), received_.data() + had, size_t(received_.size() - had), 0);
+            received_.resize(had + std::max<qsizetype>(n, 0));
+            if (n > 0)
+                continue;
+            if (n == 0) {
+                ended = true;
+                break;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            return server_.Finish(*this, nullptr);
+        }
+        if (received_.size() > bound)
+            return server_.Finish(*this, nullptr);
+        bool complete = false;
+        try {
+            complete = server_.complete_(received_);
+        } catch (const std::invalid_argument&) {
+            return server_.Finish(*this, nullptr);
+        }
+        if (complete) {
+            const QByteArray request = received_;
+            return server_.Finish(*this, &request);
+        }
+        if (ended)
+            server_.Finish(*this, nullptr);
+    }
+
+    Descriptor fd_;
+    LocalStreamServer& server_;
+    QSocketNotifier notifier_;
+    QTimer deadline_;
+    QByteArray received_;
+    bool stopped_ = false;
+};
+
+LocalStreamServer::LocalStreamServer(Completeness complete, QByteArray answer, Limits limits,
+                                     QObject* parent)
+    : QObject(parent), complete_(std::move(complete)), answer_(std::move(answer)), limits_(limits)
+{
+}
+
+LocalStreamServer::~LocalStreamServer()
+{
+    Close();
+}
+
+bool LocalStreamServer::Listen(const QString& path)
+{
+    Close();
+    const QByteArray native = QFile::encodeName(path);
+    const std::optional<sockaddr_un> address = Address(native);
+    if (!address)
+        return false;
+    struct stat before {};
+    const bool existed = ::lstat(native.constData(), &before) == 0;
+    if (existed) {
+        const Descriptor probe(NewSocket());
+        if (probe.Get() < 0)
+            return false;
+        const Connected found = Connect(probe.Get(), *address, Clock::now() + 1s);
+        // Answered, busy, or not ours to judge (no permission): not taken.
+        if (found != Connected::Refused && found != Connected::Absent)
+            return false;
+    }
+
+    const PrivateFolder folder(native);
+    const std::optional<sockaddr_un> bound = Address(folder.Socket());
+    if (!folder.Made() || !bound)
+        return false;
+    Descriptor listener(NewSocket());
+    if (listener.Get() < 0 ||
+        ::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&*bound), sizeof *bound) != 0 ||
+        ::chmod(folder.Socket().constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(listener.Get(), 16) != 0)
+        return false;
+    struct stat made {};
+    if (::lstat(folder.Socket().constData(), &made) != 0)
+        return false;
+
+    // Only the file found dead goes; anything that came meanwhile stays and wins.
+    if (existed && SameFile(native, before.st_dev, before.st_ino))
+        ::unlink(native.constData());
+    if (::link(folder.Socket().constData(), native.constData()) != 0) {
+        // A file system without hard links: moving is as good unless a socket came meanwhile.
+        struct stat meanwhile {};
+        if (errno != EPERM || ::lstat(native.constData(), &meanwhile) == 0 ||
+            ::rename(folder.Socket().constData(), native.constData()) != 0)
+            return false;
+    }
+
+    listener_ = listener.Release();
+    path_ = path;
+    device_ = made.st_dev;
+    inode_ = made.st_ino;
+    watch_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(watch_, &QSocketNotifier::activated, this, &LocalStreamServer::Accept);
+    return true;
+}
+
+bool LocalStreamServer::IsListening() const
+{
+    return listener_ >= 0;
+}
+
+void LocalStreamServer::Close()
+{
+    delete watch_;
+    watch_ = nullptr;
+    connections_ = 0;
+    if (listener_ < 0)
+        return;
+    // A later server may own the name by now; its socket stays.
+    const QByteArray native = QFile::encodeName(path_);
+    if (SameFile(native, device_, inode_))
+        ::unlink(native.constData());
+    ::close(listener_);
+    listener_ = -1;
+}
+
+void LocalStreamServer::Accept()
+{
+    for (;;) {
+        Descriptor peer(AcceptOne(listener_));
+        if (peer.Get() < 0) {
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED)
+                continue;
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                // Out of descriptors: the waiting peer stays queued; try again shortly
+                // rather than spin on a listener that stays readable.
+                QSocketNotifier* watch = watch_;
+                watch->setEnabled(false);
+                QTimer::singleShot(100, watch, [watch] { watch->setEnabled(true); });
+            }
+            return;
+        }
+        if (!PeerTrusted(PeerUser(peer.Get()), ::getuid()) ||
+            connections_ >= limits_.maxConnections)
+            continue;
+        ++connections_;
+        new Connection(peer.Release(), *this, watch_);
+    }
+}
+
+void LocalStreamServer::Finish(Connection& connection, const QByteArray* request)
+{
+    if (!connection.Stop())
+        return;
+    --connections_;
+    if (request) {
+        for (qsizetype sent = 0; sent < answer_.size();) {
+            const ssize_t n = ::send(connection.Fd(), answer_.constData() + sent,
+                                     size_t(answer_.size() - sent), sendFlags);
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // the peer is gone or reads nothing: it will time out
+        }
+    }
+    ::shutdown(connection.Fd(), SHUT_RDWR);
+    connection.deleteLater();
+    if (request)
+        emit RequestReceived(*request);
+}

@@ -1,0 +1,266 @@
+// Requests between processes of one user over a local socket: addresses and peers checked,
+// the socket file user-only and never taken from a live server, silent and surplus peers
+// dropped without stopping the server.
+#include <QtGlobal>
+#ifndef Q_OS_WIN
+#include "platform/system/local_stream.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QByteArray ok = QByteArrayLiteral("OK\n");
+
+// A request is one line; one starting with '!' never becomes one.
+bool LineComplete(const QByteArray& bytes)
+{
+    if (bytes.startsWith('!'))
+        throw std::invalid_argument("refused");
+    return bytes.endsWith('\n');
+}
+
+// Sends from another thread while this one serves; the answer, or nothing when the client
+// gave up.
+std::optional<QByteArray> Ask(const QString& path, const QByteArray& request)
+{
+    std::future<std::optional<QByteArray>> reply = std::async(
+        std::launch::async, [=] { return LocalStreamRequest(path, request, ok.size(), 30000); });
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return reply.wait_for(0s) == std::future_status::ready; }, 60000));
+    return reply.get();
+}
+
+sockaddr_un AddressOf(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return address;
+}
+
+// A raw client that connects (blocking) and says nothing yet; -1 when it cannot.
+int ConnectRaw(const sockaddr_un& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+TEST(LocalStream, AddressesMustFitAndPeersMustBeTheUser)
+{
+    const qsizetype room = sizeof(sockaddr_un::sun_path) - 1; // the closing NUL
+    const struct {
+        QString path;
+        bool fits;
+    } paths[] = {
+        {QStringLiteral("/") + QString(room - 1, QLatin1Char('s')), true},
+        {QStringLiteral("/") + QString(room, QLatin1Char('s')), false},
+        {QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b"), false},
+        {QString(), false},
+    };
+    for (const auto& path : paths)
+        EXPECT_EQ(LocalSocketAddressBytes(path.path).has_value(), path.fits) << path.path.size();
+    EXPECT_EQ(LocalSocketPath(QStringLiteral("/run/x")), QStringLiteral("/run/x"));
+    EXPECT_EQ(LocalSocketPath(QStringLiteral("x")), QDir::tempPath() + QStringLiteral("/x"));
+
+    const struct {
+        std::optional<uid_t> peer;
+        uid_t own;
+        bool trusted;
+    } peers[] = {
+        {1000, 1000, true},
+        {0, 0, true},
+        {0, 1000, false},
+        {1001, 1000, false},
+        {std::nullopt, 1000, false},
+        {std::nullopt, 0, false},
+    };
+    for (const auto& peer : peers)
+        EXPECT_EQ(PeerTrusted(peer.peer, peer.own), peer.trusted) << peer.own;
+
+    QTemporaryDir dir;
+    const QString tooLong = dir.filePath(QString(room, QLatin1Char('s')));
+    LocalStreamServer server(LineComplete, ok, {64, 30000, 4});
+    EXPECT_FALSE(server.Listen(tooLong));
+    EXPECT_FALSE(LocalStreamRequest(tooLong, "x\n", 3, 1000).has_value());
+    EXPECT_FALSE(LocalStreamRequest(dir.filePath(QStringLiteral("none")), "x\n", 3, 1000));
+}
+
+TEST(LocalStream, RequestsAreAnsweredAndBrokenOnesDropped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s"));
+    LocalStreamServer server(LineComplete, ok, {64, 300, 4});
+    ASSERT_TRUE(server.Listen(path));
+    QSignalSpy received(&server, &LocalStreamServer::RequestReceived);
+
+    const struct {
+        QByteArray request;
+        bool answered;
+    } cases[] = {
+        {"first\n", true},
+        {"!never a request\n", false},
+        {QByteArray(65, 'x') + '\n', false}, // over the bound
+        {"", false},                         // silent until the server's deadline
+        {"half a line", false},
+        {"last\n", true},
+    };
+    QList<QByteArray> expected;
+    for (const auto& c : cases) {
+        const std::optional<QByteArray> reply = Ask(path, c.request);
+        EXPECT_EQ(reply == ok, c.answered) << c.request.toStdString();
+        if (c.answered) {
+            expected << c.request;
+        } else if (c.request.size() <= 64) { // the server ended it, the client did not give up
+            EXPECT_EQ(reply, QByteArray()) << c.request.toStdString();
+        }
+    }
+    ASSERT_EQ(received.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(received[i][0].toByteArray(), expected[i]);
+}
+
+TEST(LocalStream, SurplusPeersAreClosedOnArrival)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s"));
+    LocalStreamServer server(LineComplete, ok, {64, 600000, 2});
+    ASSERT_TRUE(server.Listen(path));
+    const int silent[] = {ConnectRaw(AddressOf(path)), ConnectRaw(AddressOf(path))};
+    EXPECT_TRUE(silent[0] >= 0 && silent[1] >= 0);
+    // Closed unread, so the client sees the end or a reset, never an answer.
+    EXPECT_EQ(Ask(path, "third\n").value_or(QByteArray()), QByteArray());
+    for (const int fd : silent)
+        ::close(fd);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ask(path, "again\n") == ok; }, 30000));
+}
+
+TEST(LocalStream, TheSocketFileIsTheUsersAndNeverTakenFromALiveServer)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("studio"));
+    const QByteArray native = QFile::encodeName(path);
+    {
+        // A socket bound by a server that died without removing it.
+        const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = AddressOf(path);
+        ASSERT_EQ(::bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(dead);
+    }
+    const mode_t previousMask = ::umask(0); // the mode must not depend on the caller's mask
+    auto first = std::make_unique<LocalStreamServer>(LineComplete, ok,
+                                                     LocalStreamServer::Limits{64, 30000, 4});
+    const bool listening = first->Listen(path);
+    ::umask(previousMask);
+    ASSERT_TRUE(listening);
+    struct stat made {};
+    ASSERT_EQ(::lstat(native.constData(), &made), 0);
+    EXPECT_TRUE(S_ISSOCK(made.st_mode));
+    EXPECT_EQ(made.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("studio")}); // no private folder left behind
+
+    LocalStreamServer second(LineComplete, ok, {64, 30000, 4});
+    EXPECT_FALSE(second.Listen(path));
+    EXPECT_EQ(Ask(path, "still mine\n"), ok);
+
+    // A server whose name was given to another leaves the other's socket alone.
+    ASSERT_EQ(::unlink(native.constData()), 0);
+    ASSERT_TRUE(second.Listen(path));
+    first.reset();
+    EXPECT_EQ(Ask(path, "second\n"), ok);
+    second.Close();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(LocalStream, AnotherUserIsTurnedAwayOnBothSides)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to act as another user";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = dir.filePath(QStringLiteral("s"));
+    LocalStreamServer server(LineComplete, ok, {64, 30000, 4});
+    ASSERT_TRUE(server.Listen(path));
+    // Open the file itself, so only the check of the peer stands in the way.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    QSignalSpy received(&server, &LocalStreamServer::RequestReceived);
+    const sockaddr_un address = AddressOf(path);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) { // system calls only: the parent has threads
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ConnectRaw(address);
+        if (fd < 0)
+            ::_exit(3);
+        const char request[] = "from nobody\n";
+        char reply[4] = {};
+        const bool sent = ::write(fd, request, sizeof request - 1) == sizeof request - 1;
+        // A trusted peer would get "OK\n"; this one only sees the end.
+        ::_exit(sent && ::read(fd, reply, sizeof reply) <= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 30000));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "the other user cannot reach the temporary folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(Ask(path, "from us\n"), ok);
+
+    // Nor does a request go to a server of another user.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString theirs = dir.filePath(QStringLiteral("theirs"));
+    const sockaddr_un theirAddress = AddressOf(theirs);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t server2 = ::fork();
+    ASSERT_GE(server2, 0);
+    if (server2 == 0) {
+        ::close(ready[0]);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&theirAddress), sizeof theirAddress) ||
+            ::chmod(theirAddress.sun_path, 0666) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(2);
+        ::close(ready[1]);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        char request[64];
+        // Answers whatever comes, as a server that harvests paths would.
+        ::_exit(::read(peer, request, sizeof request) > 0 && ::write(peer, "OK\n", 3) == 3 ? 1 : 0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 0); // the child listens (or failed)
+    ::close(ready[0]);
+    EXPECT_FALSE(LocalStreamRequest(theirs, "secret\n", ok.size(), 30000).has_value());
+    ::kill(server2, SIGKILL);
+    ASSERT_EQ(::waitpid(server2, &status, 0), server2);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the other user's server got the request";
+}
+
+} // namespace
+#endif
