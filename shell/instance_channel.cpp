@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <stdexcept>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <QLocalServer>
+#include <QLocalSocket>
+#else
+#include "platform/system/local_stream.h"
+
 #include <unistd.h>
 #endif
 
@@ -15,7 +18,14 @@ namespace {
 
 const QByteArray header = QByteArrayLiteral("ORLANDA3D OPEN 1\n");
 const QByteArray answer = QByteArrayLiteral("OK\n");
+#ifdef Q_OS_WIN
 const char* bufferProperty = "handOverBuffer";
+#else
+// A later start that has not said everything by then is dropped.
+constexpr int receiveTimeoutMs = 5000;
+// Starts handing over at the same moment; more are turned away until one is done.
+constexpr int maxSenders = 8;
+#endif
 
 QString UserId()
 {
@@ -78,6 +88,8 @@ std::optional<QStringList> InstanceChannel::ParseMessage(const QByteArray& bytes
         start = end + 1;
     }
 }
+
+#ifdef Q_OS_WIN
 
 bool InstanceChannel::HandOver(const QStringList& files, const QString& serverName, int timeoutMs)
 {
@@ -154,3 +166,37 @@ void InstanceChannel::Read(QLocalSocket* socket)
     socket->disconnectFromServer();
     emit FilesReceived(*files);
 }
+
+#else
+
+bool InstanceChannel::HandOver(const QStringList& files, const QString& serverName, int timeoutMs)
+{
+    return LocalStreamRequest(LocalSocketPath(serverName), Message(files), answer.size(),
+                              timeoutMs) == answer;
+}
+
+bool InstanceChannel::Listen(const QString& serverName)
+{
+    delete server_;
+    server_ = nullptr;
+    auto* server = new LocalStreamServer(
+        [](const QByteArray& bytes) { return ParseMessage(bytes).has_value(); }, answer,
+        {MaxMessageBytes, receiveTimeoutMs, maxSenders}, this);
+    connect(server, &LocalStreamServer::RequestReceived, this, [this](const QByteArray& request) {
+        if (const std::optional<QStringList> files = ParseMessage(request))
+            emit FilesReceived(*files);
+    });
+    if (!server->Listen(LocalSocketPath(serverName))) {
+        delete server;
+        return false;
+    }
+    server_ = server;
+    return true;
+}
+
+bool InstanceChannel::IsListening() const
+{
+    return server_ && server_->IsListening();
+}
+
+#endif

@@ -11,10 +11,15 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtGlobal>
 #include <optional>
 
+#ifdef Q_OS_WIN
 class QLocalServer;
 class QLocalSocket;
+#else
+class LocalStreamServer;
+#endif
 
 class InstanceChannel : public QObject {
     Q_OBJECT
@@ -48,8 +53,12 @@ signals:
     void FilesReceived(const QStringList& files);
 
 private:
+#ifdef Q_OS_WIN
     void Accept();
     void Read(QLocalSocket* socket);
 
     QLocalServer* server_ = nullptr;
+#else
+    LocalStreamServer* server_ = nullptr;
+#endif
 };

@@ -20,6 +20,13 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#ifndef Q_OS_WIN
+#include "platform/system/local_stream.h"
+
+#include <chrono>
+#include <future>
+#endif
+
 namespace {
 
 using DesktopTest = FileKindFixture;
@@ -175,5 +182,36 @@ TEST(InstanceChannel, ASocketLeftByADeadStudioIsReplaced)
     EXPECT_TRUE(channel.Listen(name));
     EXPECT_TRUE(channel.IsListening());
 }
+
+#ifndef Q_OS_WIN
+TEST(InstanceChannel, BrokenHandOversAreDroppedAndTheStudioListensOn)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("studio"));
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.Listen(name));
+    QSignalSpy received(&channel, &InstanceChannel::FilesReceived);
+    const auto send = [&](const QByteArray& bytes) {
+        auto reply = std::async(std::launch::async,
+                                [&] { return LocalStreamRequest(name, bytes, 3, 30000); });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            60000));
+        return reply.get();
+    };
+    const QByteArray broken[] = {
+        "HELLO\n\n",
+        "ORLANDA3D OPEN 1\nrelative.o2d\n\n",
+        "ORLANDA3D OPEN 1\n" + QByteArray(InstanceChannel::MaxMessageBytes, '/'),
+    };
+    for (const QByteArray& bytes : broken)
+        EXPECT_NE(send(bytes), QByteArray("OK\n")) << bytes.left(40).toStdString();
+    EXPECT_TRUE(received.isEmpty());
+
+    EXPECT_EQ(send(InstanceChannel::Message({QStringLiteral("/x/two.o2d")})), "OK\n");
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0][0].toStringList(), QStringList{"/x/two.o2d"});
+}
+#endif
 
 } // namespace
