@@ -1,6 +1,7 @@
 #include "editor3d/scene_tree_panel.h"
 
 #include "platform/scene3d/scene_document.h"
+#include "platform/widgets/lazy_icon.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const QString& tip,
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(LazyStandardIcon(icon));
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/system/dialog_service.h"
 #include "platform/system/error_hook.h"
 #include "platform/system/regular_file.h"
+#include "platform/widgets/lazy_icon.h"
 #include "platform/widgets/named.h"
 #include "platform/widgets/spin_edit.h"
 
@@ -60,7 +61,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPi
                            const QString& hint)
 {
     auto* b = Named(new QToolButton(parent), name);
-    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIcon(LazyStandardIcon(picture));
     b->setIconSize(QSize(24, 24));
     b->setToolTip(hint);
     b->setAccessibleName(hint);

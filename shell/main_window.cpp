@@ -2,10 +2,11 @@
 
 #include "platform/system/app_folders.h"
 #include "platform/system/dialog_service.h"
+#include "platform/widgets/lazy_icon.h"
+#include "platform/widgets/name_dialog.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
-#include "platform/widgets/name_dialog.h"
 #include "shell/recent_projects.h"
 #include "shell/taskbar_placement.h"
 
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QPainter>
 #include <QToolButton>
@@ -43,6 +43,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The design size, but never past the screen's free area.
     resize(QSize(932, 668).boundedTo(screen()->availableGeometry().size()));
 
+    // Before any widget is built: widgets ask the style for icons they may never show.
+    UseLazyIconStyle();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -338,8 +340,7 @@ void TForm1::EditPageTitle()
 void TForm1::ApplyTheme(ColorTheme theme)
 {
     theme_ = theme;
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    UseLazyIconStyle();
     QApplication::setPalette(ThemePalette(theme));
     // A widget with a style sheet keeps the palette it was polished with; polishing it again
     // lets its text and "palette(...)" colours follow the new theme.

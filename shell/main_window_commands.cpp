@@ -1,9 +1,9 @@
 // The main window's commands: actions, ribbon pages, application menu and quick-access bar.
 #include "shell/main_window.h"
 
+#include "platform/widgets/lazy_icon.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
-#include "shell/lazy_icon.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QProxyStyle>
 #include <QStyle>
 #include <functional>
 
@@ -12,9 +13,25 @@
 QIcon LazyIcon(std::function<QIcon()> make);
 
 // The application style's standard picture, made when first shown. Where that style would
-// take Qt's own pictures (Fusion with no icon theme), they are read as PNG by name.
+// take Qt's own pictures (Fusion with no icon theme), only the size drawn is read, as PNG.
 QIcon LazyStandardIcon(QStyle::StandardPixmap picture);
 
 // The icon theme's picture of that name, or the standard picture where the theme has none;
 // made when first shown.
 QIcon LazyThemeIcon(const QString& name, QStyle::StandardPixmap fallback);
+
+// Fusion, whose standard icons that are Qt's own pictures read only the size drawn, when it
+// is first drawn; the pixels are Fusion's. Widgets ask for such icons while they are built
+// (a tool bar for its extension button) though most are never shown.
+class LazyIconStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    LazyIconStyle();
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Makes the application's style a LazyIconStyle unless it is one already.
+void UseLazyIconStyle();
