@@ -54,12 +54,13 @@ void SetApplicationIdentity()
     SetMessageBoxTitle(QStringLiteral("Orlanda 3D"));
     // The desktop entry's name ties the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("orlanda3d"));
-    // Read as PNG by name (identifying each file would load every picture plugin), and only
-    // when a window first asks for its icon.
+    // Read as PNG with detection off (detecting, even with the format given, loads every
+    // picture plugin), and only when a window first asks for its icon.
     QApplication::setWindowIcon(LazyIcon([] {
         QIcon icon;
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             QImageReader reader(QStringLiteral(":/icons/orlanda3d-%1.png").arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
             const QImage image = reader.read();
             if (!image.isNull())
                 icon.addPixmap(QPixmap::fromImage(image));
