@@ -444,8 +444,8 @@ void TForm2d::RotateClick()
     // The dialog's angles and the round trip that fixes the outline are one step.
     const LayerHistory::Scope step(*history_, QStringLiteral("Rotate"));
     QPointer<TLayerX> layer = SelectedLayer();
-    TfrmRot* rotation = SharedLayerDialogs().rotation;
-    if (!layer || !rotation) {
+    TfrmRot* rotation = layer ? SharedLayerDialogs().rotation.get() : nullptr;
+    if (!rotation) {
         UpdatePreview();
         return;
     }
@@ -498,7 +498,7 @@ void TForm2d::EnableShadowsClick(bool checked)
 
 void TForm2d::ShadowPropertiesClick()
 {
-    TfrmShad* shadow = SharedLayerDialogs().shadow;
+    TfrmShad* shadow = SharedLayerDialogs().shadow.get();
     if (!shadow)
         return;
     shadow->show();
@@ -511,7 +511,7 @@ void TForm2d::ShadowPropertiesClick()
 
 void TForm2d::ShowTextDialog(TLayerX* layer)
 {
-    TfrmTextEdit* text = SharedLayerDialogs().text;
+    TfrmTextEdit* text = SharedLayerDialogs().text.get();
     if (!text)
         return;
     if (!layer) {
@@ -525,7 +525,7 @@ void TForm2d::ShowTextDialog(TLayerX* layer)
 
 void TForm2d::TransparentColorClick()
 {
-    TfrmPickClr* pick = SharedLayerDialogs().pick;
+    TfrmPickClr* pick = SharedLayerDialogs().pick.get();
     if (!pick)
         return;
     pick->SetPicture(RenderComposite());
@@ -541,7 +541,7 @@ void TForm2d::SetTransparentColor(const QColor& color)
 
 void TForm2d::SavePictureClick()
 {
-    TfrmSaveWindow* save = SharedLayerDialogs().save;
+    TfrmSaveWindow* save = SharedLayerDialogs().save.get();
     if (!save)
         return;
     save->SetSaveFormat(export_->outputFormat->currentText());

@@ -17,11 +17,12 @@ LayerDialogs& SharedLayerDialogs()
 
 void SyncLayerDialogs()
 {
+    // One not built yet takes the active page when it is first shown.
     const LayerDialogs& d = SharedLayerDialogs();
-    for (Form2dToolDialog* dialog : {static_cast<Form2dToolDialog*>(d.shadow.data()),
-                                     static_cast<Form2dToolDialog*>(d.rotation.data()),
-                                     static_cast<Form2dToolDialog*>(d.text.data()),
-                                     static_cast<Form2dToolDialog*>(d.pick.data())}) {
+    for (Form2dToolDialog* dialog : {static_cast<Form2dToolDialog*>(d.shadow.built()),
+                                     static_cast<Form2dToolDialog*>(d.rotation.built()),
+                                     static_cast<Form2dToolDialog*>(d.text.built()),
+                                     static_cast<Form2dToolDialog*>(d.pick.built())}) {
         if (dialog)
             dialog->SyncWithActiveProject();
     }

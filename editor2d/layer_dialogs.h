@@ -1,11 +1,12 @@
 #pragma once
-// The dialogs the 2D windows share: created once at start-up, found here by the window that
-// opens them. Each acts on the 2D window of the main window's active page (ActiveForm2d);
-// the stay-on-top ones follow the active page, and when it holds another kind of project they
-// disable their controls and say so in their caption.
+// The dialogs the 2D windows share: built on first use from the builders start-up plugs in,
+// found here by the window that opens them. Each acts on the 2D window of the main window's
+// active page (ActiveForm2d); the stay-on-top ones follow the active page, and when it holds
+// another kind of project they disable their controls and say so in their caption.
+
+#include "platform/widgets/lazy_window.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class ProjectHost;
 class TForm2d;
@@ -17,14 +18,14 @@ class TfrmShad;
 class TfrmTextEdit;
 
 struct LayerDialogs {
-    QPointer<TfrmShad> shadow;
-    QPointer<TfrmRot> rotation;
-    QPointer<TfrmTextEdit> text;
-    QPointer<TfrmPickClr> pick;
-    QPointer<TfrmSaveWindow> save;
+    LazyWindow<TfrmShad> shadow;
+    LazyWindow<TfrmRot> rotation;
+    LazyWindow<TfrmTextEdit> text;
+    LazyWindow<TfrmPickClr> pick;
+    LazyWindow<TfrmSaveWindow> save;
 };
 
-// The process-wide set; a dialog not created (a window without a studio) is null.
+// The process-wide set; a dialog without a builder (a window without a studio) is null.
 LayerDialogs& SharedLayerDialogs();
 // The stay-on-top dialogs follow the active page (after a page change or a selection change).
 void SyncLayerDialogs();

@@ -31,6 +31,7 @@ using namespace orlanda::scene3d;
 namespace {
 
 QPointer<TfrmExtrusion> sharedEditor;
+std::function<TfrmExtrusion*()> sharedBuilder;
 
 const QString kProfileFilter = QStringLiteral("TXT (*.txt)|*.txt|All Files (*.*)|*.*");
 
@@ -95,7 +96,14 @@ TfrmExtrusion::~TfrmExtrusion()
 
 TfrmExtrusion* TfrmExtrusion::Shared()
 {
+    if (!sharedEditor && sharedBuilder)
+        sharedEditor = sharedBuilder();
     return sharedEditor;
+}
+
+void TfrmExtrusion::SetSharedBuilder(std::function<TfrmExtrusion*()> build)
+{
+    sharedBuilder = std::move(build);
 }
 
 QWidget* TfrmExtrusion::buildStructureArea()

@@ -5,13 +5,14 @@
 // active 3D project, or writes it back into the solid it was opened on. Everything it does
 // is ShapeEditorModel's; the window shows the two scenes and turns clicks into commands.
 //
-//   auto* editor = new TfrmExtrusion(host, mainWindow);     // at start-up
-//   TfrmExtrusion::Shared()->OpenForNewSolid(ShapeEditorModel::kNewPipe);
+//   TfrmExtrusion::SetSharedBuilder([&] { return new TfrmExtrusion(host, mainWindow); });
+//   TfrmExtrusion::Shared()->OpenForNewSolid(ShapeEditorModel::kNewPipe);   // built here
 
 #include "platform/scene3d/shape_editor_model.h"
 #include "projects/project_host.h"
 
 #include <QWidget>
+#include <functional>
 
 class ProfileSceneView;
 class QAbstractButton;
@@ -31,8 +32,11 @@ public:
     explicit TfrmExtrusion(ProjectHost& host, QWidget* parent = nullptr);
     ~TfrmExtrusion() override;
 
-    // The program's shape editor; null before start-up made it.
+    // The program's shape editor, built by the shared builder when there is none yet; null
+    // without a builder.
     static TfrmExtrusion* Shared();
+    // Start-up plugs in how the program's editor is built; it is built on first use.
+    static void SetSharedBuilder(std::function<TfrmExtrusion*()> build);
 
     ShapeEditorModel& Model() { return model_; }
     ProfileSceneView* StructureView() const { return structureView_; }

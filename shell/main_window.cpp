@@ -249,8 +249,10 @@ void TForm1::QuickNew(const QString& itemCaption)
     Action(QStringLiteral("actNew2d"))->trigger();
     QCoreApplication::processEvents();
     const std::optional<QuickNewSize> size = ParseQuickNewCaption(itemCaption);
-    if (size && newProjectDialog_)
-        newProjectDialog_->QuickNew(*size);
+    if (!size)
+        return;
+    if (NewProjectDialogHook* dialog = NewProjectDialog())
+        dialog->QuickNew(*size);
 }
 
 void TForm1::ClosePage(int index)
@@ -433,8 +435,22 @@ void TForm1::ShowHelp()
 
 void TForm1::ShowAbout()
 {
-    if (about_)
-        dialogs().runDialog(*about_);
+    if (QDialog* about = about_.get())
+        dialogs().runDialog(*about);
+}
+
+void TForm1::setNewProjectDialog(std::function<NewProjectDialogHook*()> build)
+{
+    buildNewProjectDialog_ = std::move(build);
+    newProjectDialog_ = nullptr;
+}
+
+NewProjectDialogHook* TForm1::NewProjectDialog()
+{
+    // Built as a child of this window, so it lives as long as the pointer kept here.
+    if (!newProjectDialog_ && buildNewProjectDialog_)
+        newProjectDialog_ = buildNewProjectDialog_();
+    return newProjectDialog_;
 }
 
 void TForm1::OpenProject(ProjectFileCommands::OpenKind kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/lazy_window.h"
 #include "projects/project_kinds.h"
 #include "shell/main_window_hooks.h"
 #include "shell/preferences_dialog.h"
@@ -20,7 +21,8 @@ class Ribbon;
 
 // The main window: owns the open projects, one per pager page, and carries the ribbon, the
 // application menu, the colour themes and the status bar. Start-up creates one (see app/),
-// then the shared dialogs, which plug into it through the setters below.
+// then plugs in through the setters below how the shared dialogs are built; each is built,
+// as a child of the window, when first needed.
 class TForm1 : public QMainWindow, public PreferencesHost {
     Q_OBJECT
 public:
@@ -71,9 +73,12 @@ public:
     ProjectKindRegistry& ProjectKinds() { return kinds_; }
     void setPreferences(TfrmPref* preferences) { preferences_ = preferences; }
     TfrmPref* Preferences() const { return preferences_; }
-    void setNewProjectDialog(NewProjectDialogHook* dialog) { newProjectDialog_ = dialog; }
+    void setNewProjectDialog(std::function<NewProjectDialogHook*()> build);
     void setProjectFileCommands(ProjectFileCommands* commands) { fileCommands_ = commands; }
-    void setAboutDialog(QDialog* about) { about_ = about; }
+    void setAboutDialog(std::function<QDialog*()> build)
+    {
+        about_ = LazyWindow<QDialog>(std::move(build));
+    }
     // The "Recent Projects" list; without one nothing is remembered.
     void setRecentProjects(std::unique_ptr<RecentProjects> recent);
     RecentProjects* Recent() const { return recent_.get(); }
@@ -123,6 +128,7 @@ private:
     void RunDeleteHotKey();
     void RunDuplicateHotKey();
     void FollowActiveUndoStack();
+    NewProjectDialogHook* NewProjectDialog();
     void ShowUnsavedMark(ProjectWindow* window);
 
     Ribbon* ribbon_ = nullptr;
@@ -134,9 +140,10 @@ private:
     ColorTheme theme_ = ColorTheme::tsOffice2007Luna;
     ProjectKindRegistry kinds_;
     TfrmPref* preferences_ = nullptr;
+    std::function<NewProjectDialogHook*()> buildNewProjectDialog_;
     NewProjectDialogHook* newProjectDialog_ = nullptr;
     ProjectFileCommands* fileCommands_ = nullptr;
-    QDialog* about_ = nullptr;
+    LazyWindow<QDialog> about_;
     std::unique_ptr<RecentProjects> recent_;
     QMenu* recentMenu_ = nullptr;
     QUndoGroup* undoGroup_ = nullptr;

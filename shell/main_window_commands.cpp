@@ -35,8 +35,8 @@ void TForm1::createActions()
     // Used by quick new before the dialog is driven; does nothing itself.
     addCommand("actNew2d", QStringLiteral("2D Project"), {});
     addCommand("actNew2dDialog", QStringLiteral("2D Project..."), [this] {
-        if (newProjectDialog_)
-            newProjectDialog_->ShowNewProjectDialog();
+        if (NewProjectDialogHook* dialog = NewProjectDialog())
+            dialog->ShowNewProjectDialog();
     });
     addCommand("actNew3d", QStringLiteral("3D Project"), [this] { New3DProject(); });
     addCommand("actAddEasy2D", QStringLiteral("Easy 2D Project"), [this] { NewEasy2DProject(); });

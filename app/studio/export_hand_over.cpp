@@ -8,8 +8,10 @@
 
 #include <QPointer>
 
-TfrmExport* CreateExportDialog(TForm1& mainWindow)
+TfrmExport* ExportDialogOf(TForm1& mainWindow)
 {
+    if (auto* dialog = mainWindow.findChild<TfrmExport*>(QString(), Qt::FindDirectChildrenOnly))
+        return dialog;
     auto* dialog = new TfrmExport(&mainWindow);
     dialog->OnGetCurrent = [&mainWindow] {
         if (auto* form = qobject_cast<TForm2d*>(mainWindow.ActiveProject()))
@@ -18,16 +20,9 @@ TfrmExport* CreateExportDialog(TForm1& mainWindow)
     return dialog;
 }
 
-TfrmExport* ExportDialogOf(TForm1& mainWindow)
-{
-    return mainWindow.findChild<TfrmExport*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 void Export2DProject(TForm1& mainWindow, TForm2d& form)
 {
     TfrmExport* dialog = ExportDialogOf(mainWindow);
-    if (!dialog)
-        return;
     const int page = mainWindow.Pager()->indexOf(form.parentWidget());
     form.SelectLayer(nullptr);
     const QPointer<TForm2d> source(&form);

@@ -4,18 +4,14 @@
 #include "import/import_ico.h"
 #include "shell/main_window.h"
 
-TfrmImportIco* CreateImportIconDialog(TForm1& mainWindow)
-{
-    return new TfrmImportIco(MainWindowProjectHost::Of(mainWindow), &mainWindow);
-}
-
 TfrmImportIco* ImportIconDialogOf(TForm1& mainWindow)
 {
-    return mainWindow.findChild<TfrmImportIco*>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto* dialog = mainWindow.findChild<TfrmImportIco*>(QString(), Qt::FindDirectChildrenOnly))
+        return dialog;
+    return new TfrmImportIco(MainWindowProjectHost::Of(mainWindow), &mainWindow);
 }
 
 void ShowImportIconDialog(TForm1& mainWindow)
 {
-    if (TfrmImportIco* dialog = ImportIconDialogOf(mainWindow))
-        dialog->ShowDialog();
+    ImportIconDialogOf(mainWindow)->ShowDialog();
 }

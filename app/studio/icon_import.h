@@ -1,14 +1,11 @@
 #pragma once
-// Where the 2D window meets the icon import dialog: the dialog is made once at start-up,
-// owned by the main window, and inserts into the main window's active 2D project.
+// Where the 2D window meets the icon import dialog: the dialog is built on first use, owned
+// by the main window, and inserts into the main window's active 2D project.
 
 class TForm1;
 class TfrmImportIco;
 
-// Creates the shared import dialog, owned by the main window.
-TfrmImportIco* CreateImportIconDialog(TForm1& mainWindow);
-
-// The main window's import dialog; null when none was created.
+// The main window's shared import dialog, built now when it has none.
 TfrmImportIco* ImportIconDialogOf(TForm1& mainWindow);
 
 // "Import Icon...": shows the dialog, non-modal, over the main window.

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <type_traits>
 
 namespace {
 
@@ -95,36 +96,44 @@ void Register2DProjectKind(TForm1& mainWindow, Project2DFileFunctions files)
         });
 }
 
-void CreateTextEditDialog(TForm1& mainWindow)
+namespace {
+
+// Builds a layer dialog of the main window while it lives; the set is process-wide and may
+// outlive the window.
+template <class Dialog> LazyWindow<Dialog> LayerDialogOf(TForm1& mainWindow)
 {
-    SharedLayerDialogs().text = new TfrmTextEdit(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+    return LazyWindow<Dialog>([main = QPointer<TForm1>(&mainWindow)]() -> Dialog* {
+        if (!main)
+            return nullptr;
+        if constexpr (std::is_constructible_v<Dialog, ProjectHost&, QWidget*>)
+            return new Dialog(MainWindowProjectHost::Of(*main), main.data());
+        else
+            return new Dialog(main.data());
+    });
 }
 
-void CreateRotationDialog(TForm1& mainWindow)
+} // namespace
+
+void PlugLayerDialogs(TForm1& mainWindow)
 {
-    SharedLayerDialogs().rotation = new TfrmRot(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+    LayerDialogs& dialogs = SharedLayerDialogs();
+    dialogs.text = LayerDialogOf<TfrmTextEdit>(mainWindow);
+    dialogs.rotation = LayerDialogOf<TfrmRot>(mainWindow);
+    dialogs.pick = LayerDialogOf<TfrmPickClr>(mainWindow);
+    dialogs.shadow = LayerDialogOf<TfrmShad>(mainWindow);
+    dialogs.save = LayerDialogOf<TfrmSaveWindow>(mainWindow);
 }
 
-void CreatePickColorDialog(TForm1& mainWindow)
+TForm2* NewProjectDialogOf(TForm1& mainWindow)
 {
-    SharedLayerDialogs().pick = new TfrmPickClr(MainWindowProjectHost::Of(mainWindow), &mainWindow);
+    if (auto* dialog = mainWindow.findChild<TForm2*>(QString(), Qt::FindDirectChildrenOnly))
+        return dialog;
+    return new TForm2(MainWindowProjectHost::Of(mainWindow), &mainWindow);
 }
 
-void CreateShadowDialog(TForm1& mainWindow)
+void PlugNewProjectDialog(TForm1& mainWindow)
 {
-    SharedLayerDialogs().shadow = new TfrmShad(MainWindowProjectHost::Of(mainWindow), &mainWindow);
-}
-
-void CreatePictureSaveWindow(TForm1& mainWindow)
-{
-    SharedLayerDialogs().save = new TfrmSaveWindow(&mainWindow);
-}
-
-TForm2* CreateNewProjectDialog(TForm1& mainWindow)
-{
-    auto* dialog = new TForm2(MainWindowProjectHost::Of(mainWindow), &mainWindow);
-    mainWindow.setNewProjectDialog(dialog);
-    return dialog;
+    mainWindow.setNewProjectDialog([&mainWindow] { return NewProjectDialogOf(mainWindow); });
 }
 
 void Open2DProjectFile(TForm1& main, const Project2DFileFunctions& files, const QString& fileName)

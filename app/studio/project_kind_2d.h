@@ -29,17 +29,16 @@ Project2DFileFunctions StandardProject2DFiles();
 void Register2DProjectKind(TForm1& mainWindow,
                            Project2DFileFunctions files = StandardProject2DFiles());
 
-// Creates the shared new-project dialog, owned by the main window and plugged into its
-// "2D Project..." and quick-new commands.
-TForm2* CreateNewProjectDialog(TForm1& mainWindow);
+// The main window's shared new-project dialog, built now when it has none.
+TForm2* NewProjectDialogOf(TForm1& mainWindow);
+// Plugs the new-project dialog into the main window's "2D Project..." and quick-new
+// commands; it is built when one of them first needs it.
+void PlugNewProjectDialog(TForm1& mainWindow);
 
-// The dialogs the 2D windows share, each created once, owned by the main window and acting
-// on its active page. Start-up creates them in its order; tests may create those they use.
-void CreateTextEditDialog(TForm1& mainWindow);
-void CreateRotationDialog(TForm1& mainWindow);
-void CreatePickColorDialog(TForm1& mainWindow);
-void CreateShadowDialog(TForm1& mainWindow);
-void CreatePictureSaveWindow(TForm1& mainWindow);
+// Plugs in the dialogs the 2D windows share (text edit, rotation, pick colour, shadow and
+// the picture save window): each is built once, owned by the main window, when a 2D window
+// first opens it, and acts on the main window's active page.
+void PlugLayerDialogs(TForm1& mainWindow);
 
 // Opens a 2D project file: a new 32 x 32 project through quick new, the file read into it,
 // the layers' paint handlers installed, captions, preview and project size taken from the

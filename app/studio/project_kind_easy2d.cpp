@@ -12,15 +12,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-namespace {
-
-TfrmSendDialog* SendDialogOf(TForm1& mainWindow)
-{
-    return mainWindow.findChild<TfrmSendDialog*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-} // namespace
-
 void RegisterEasy2DProjectKind(TForm1& mainWindow)
 {
     ProjectKindInfo info;
@@ -30,8 +21,7 @@ void RegisterEasy2DProjectKind(TForm1& mainWindow)
         auto* window = new TfrmEasy2d;
         QObject::connect(window, &TfrmEasy2d::SendRequested, window,
                          [&mainWindow](TfrmEasy2d* opener) {
-                             if (TfrmSendDialog* dialog = SendDialogOf(mainWindow))
-                                 dialog->ShowFromEasy2D(*opener);
+                             SendDialogOf(mainWindow)->ShowFromEasy2D(*opener);
                          });
         return window;
     };
@@ -59,16 +49,17 @@ TfrmEasy2d* OpenIconFile(TForm1& mainWindow, const QString& fileName)
     return window;
 }
 
-TfrmSendDialog* CreateSendDialog(TForm1& mainWindow)
+TfrmSendDialog* SendDialogOf(TForm1& mainWindow)
 {
-    auto* dialog = new TfrmSendDialog(MainWindowProjectHost::Of(mainWindow), &mainWindow);
-    return dialog;
+    if (auto* dialog = mainWindow.findChild<TfrmSendDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        return dialog;
+    return new TfrmSendDialog(MainWindowProjectHost::Of(mainWindow), &mainWindow);
 }
 
 void ShowSendDialogFrom2D(TForm1& mainWindow, TForm2d& source)
 {
-    if (TfrmSendDialog* dialog = SendDialogOf(mainWindow)) {
-        QPointer<TForm2d> form = &source;
-        dialog->ShowFrom2D(source, [form] { return form ? form->RenderComposite() : QImage(); });
-    }
+    QPointer<TForm2d> form = &source;
+    SendDialogOf(mainWindow)->ShowFrom2D(source, [form] {
+        return form ? form->RenderComposite() : QImage();
+    });
 }

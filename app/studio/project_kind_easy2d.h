@@ -13,8 +13,8 @@ class TfrmSendDialog;
 // Registers the Easy 2D kind and the opener of icon and cursor files.
 void RegisterEasy2DProjectKind(TForm1& mainWindow);
 
-// Creates the shared transfer dialog, owned by the main window.
-TfrmSendDialog* CreateSendDialog(TForm1& mainWindow);
+// The main window's shared transfer dialog, built now when it has none.
+TfrmSendDialog* SendDialogOf(TForm1& mainWindow);
 
 // Opens an icon or cursor file: the file is read, then a new Easy 2D project named after the
 // file holds one format per image. A file that cannot be read makes no page.

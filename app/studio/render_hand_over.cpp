@@ -12,8 +12,10 @@
 
 #include <QPointer>
 
-TfrmRender* CreateRenderDialog(TForm1& mainWindow)
+TfrmRender* RenderDialogOf(TForm1& mainWindow)
 {
+    if (auto* dialog = mainWindow.findChild<TfrmRender*>(QString(), Qt::FindDirectChildrenOnly))
+        return dialog;
     auto* dialog = new TfrmRender(&mainWindow);
     dialog->ActivePage = [&mainWindow] {
         return mainWindow.PageCount() > 0 ? mainWindow.Pager()->currentIndex() : -1;
@@ -39,21 +41,12 @@ TfrmRender* CreateRenderDialog(TForm1& mainWindow)
     return dialog;
 }
 
-TfrmRender* RenderDialogOf(TForm1& mainWindow)
-{
-    return mainWindow.findChild<TfrmRender*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 void ConnectRenderCommands(TForm1& mainWindow, Tform3d& form)
 {
-    QObject::connect(&form, &Tform3d::RenderRequested, &form, [&mainWindow] {
-        if (TfrmRender* render = RenderDialogOf(mainWindow))
-            render->ShowRenderScene();
-    });
+    QObject::connect(&form, &Tform3d::RenderRequested, &form,
+                     [&mainWindow] { RenderDialogOf(mainWindow)->ShowRenderScene(); });
     QObject::connect(&form, &Tform3d::SendRequested, &form, [&mainWindow, &form] {
         TfrmRender* render = RenderDialogOf(mainWindow);
-        if (!render)
-            return;
         QPointer<Tform3d> self = &form;
         {
             TfrmSend send(MainWindowProjectHost::Of(mainWindow), *render,

@@ -1,17 +1,14 @@
 #pragma once
 // Where the 3D windows meet the render dialog and the export dialog: the render dialog is
-// made once at start-up, owned by the main window, and renders the active 3D project; each
+// built on first use, owned by the main window, and renders the active 3D project; each
 // 3D window's "Render Scene" shows it and "Send scene to 2D..." runs the send dialog on it.
 
 class TForm1;
 class TfrmRender;
 class Tform3d;
 
-// Creates the shared render dialog, owned by the main window, rendering the active 3D
-// project and handing its results to the main window's export dialog.
-TfrmRender* CreateRenderDialog(TForm1& mainWindow);
-
-// The main window's render dialog; null when none was created.
+// The main window's shared render dialog, built now when it has none, rendering the active
+// 3D project and handing its results to the main window's export dialog.
 TfrmRender* RenderDialogOf(TForm1& mainWindow);
 
 // Wires a new 3D window's "Render Scene" and "Send scene to 2D..." to the dialogs.

@@ -1,12 +1,9 @@
 #include "app/studio/startup.h"
 
-#include "app/studio/export_hand_over.h"
-#include "app/studio/icon_import.h"
 #include "app/studio/main_window_project_host.h"
 #include "app/studio/project_kind_2d.h"
 #include "app/studio/project_kind_3d.h"
 #include "app/studio/project_kind_easy2d.h"
-#include "app/studio/render_hand_over.h"
 #include "editor3d/shape_editor.h"
 #include "platform/system/qt_dialog_service.h"
 #include "platform/widgets/lazy_icon.h"
@@ -26,23 +23,6 @@
 #include <QWidget>
 
 namespace {
-
-void createPreferences(TForm1& mainWindow)
-{
-    auto* preferences = new TfrmPref(mainWindow, &mainWindow);
-    mainWindow.setPreferences(preferences);
-    preferences->LoadAndApplySettings();
-}
-
-void createShapeEditor(TForm1& mainWindow)
-{
-    new TfrmExtrusion(MainWindowProjectHost::Of(mainWindow), &mainWindow);
-}
-
-void createAbout(TForm1& mainWindow)
-{
-    mainWindow.setAboutDialog(new TFrmAbout(&mainWindow));
-}
 
 } // namespace
 
@@ -69,27 +49,22 @@ void SetApplicationIdentity()
     }));
 }
 
-const std::vector<SharedDialogCreator>& SharedDialogCreators()
+void CreatePreferences(TForm1& mainWindow)
 {
-    // One line per dialog, in this order: preferences, new 2D project, text edit, render,
-    // shape editor, export, layer rotation, pick transparent colour, about, import icon,
-    // layer shadow, send, picture save window.
-    static const std::vector<SharedDialogCreator> creators = {
-        createPreferences,
-        [](TForm1& mainWindow) { CreateNewProjectDialog(mainWindow); },
-        CreateTextEditDialog,
-        [](TForm1& mainWindow) { CreateRenderDialog(mainWindow); },
-        createShapeEditor,
-        [](TForm1& mainWindow) { CreateExportDialog(mainWindow); },
-        CreateRotationDialog,
-        CreatePickColorDialog,
-        createAbout,
-        [](TForm1& mainWindow) { CreateImportIconDialog(mainWindow); },
-        CreateShadowDialog,
-        [](TForm1& mainWindow) { CreateSendDialog(mainWindow); },
-        CreatePictureSaveWindow,
-    };
-    return creators;
+    auto* preferences = new TfrmPref(mainWindow, &mainWindow);
+    mainWindow.setPreferences(preferences);
+    preferences->LoadAndApplySettings();
+}
+
+void PlugSharedDialogs(TForm1& mainWindow)
+{
+    PlugNewProjectDialog(mainWindow);
+    PlugLayerDialogs(mainWindow);
+    // The editor outlives no main window: one closed meanwhile builds none.
+    TfrmExtrusion::SetSharedBuilder([main = QPointer<TForm1>(&mainWindow)]() -> TfrmExtrusion* {
+        return main ? new TfrmExtrusion(MainWindowProjectHost::Of(*main), main.data()) : nullptr;
+    });
+    mainWindow.setAboutDialog([&mainWindow] { return new TFrmAbout(&mainWindow); });
 }
 
 void RegisterProjectKinds(TForm1& mainWindow)
@@ -105,8 +80,8 @@ std::unique_ptr<TForm1> StartStudio()
     auto mainWindow = std::make_unique<TForm1>();
     mainWindow->setRecentProjects(std::make_unique<RecentProjects>(RecentProjects::DefaultPath()));
     RegisterProjectKinds(*mainWindow);
-    for (SharedDialogCreator create : SharedDialogCreators())
-        create(*mainWindow);
+    CreatePreferences(*mainWindow);
+    PlugSharedDialogs(*mainWindow);
     return mainWindow;
 }
 

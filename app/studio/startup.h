@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <memory>
-#include <vector>
 
 class InstanceChannel;
 class QWidget;
@@ -12,17 +11,23 @@ class TForm1;
 // caption of message boxes. Window titles stay exactly as each window sets them.
 void SetApplicationIdentity();
 
-// Creates one shared dialog owned by the main window and plugs it into the window's hooks.
-using SharedDialogCreator = void (*)(TForm1& mainWindow);
+// Builds the preferences, which read and apply the settings file and then hold the settings
+// every window reads, and plugs them into the main window.
+void CreatePreferences(TForm1& mainWindow);
 
-// The shared dialogs, in the order start-up creates them.
-const std::vector<SharedDialogCreator>& SharedDialogCreators();
+// Plugs into the hooks of the main window and of the editors how the other shared dialogs
+// are built (new 2D project, text edit, shape editor, layer rotation, pick transparent
+// colour, about, layer shadow, picture save window). Each is built once, owned by the main
+// window, when first opened; the render, export, import icon and send dialogs are built
+// likewise by their accessors and need nothing plugged.
+void PlugSharedDialogs(TForm1& mainWindow);
 
 // Registers the project kinds (2D, 3D, Easy 2D) the main window can create, open and save.
 void RegisterProjectKinds(TForm1& mainWindow);
 
 // The start-up sequence after the application object exists: the main window, the project
-// kinds, then every shared dialog once. The window is returned hidden.
+// kinds, the preferences, then the shared dialogs plugged in, none built. The window is
+// returned hidden.
 std::unique_ptr<TForm1> StartStudio();
 
 // The files named on the command line (every argument after the program's own name; Qt has

@@ -1,7 +1,12 @@
 // The executables and the start-up sequence.
+#include "app/studio/export_hand_over.h"
+#include "app/studio/icon_import.h"
+#include "app/studio/project_kind_easy2d.h"
+#include "app/studio/render_hand_over.h"
 #include "app/studio/startup.h"
 #include "easy2d/send_dialog.h"
 #include "editor2d/form2d.h"
+#include "editor2d/layer_dialogs.h"
 #include "editor2d/new_project_dialog.h"
 #include "editor2d/pick_color_dialog.h"
 #include "editor2d/rotation_dialog.h"
@@ -19,15 +24,16 @@
 #include "shell/main_window.h"
 #include "tests/support/temp_config.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +59,12 @@ TEST(Studio, HelpShipsBesideTheProgram)
     EXPECT_TRUE(file.readAll().contains("<title>Orlanda 3D Help</title>"));
 }
 
-TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
+template <class Dialog> qsizetype BuiltCount(TForm1& window)
+{
+    return window.findChildren<Dialog*>(QString(), Qt::FindDirectChildrenOnly).size();
+}
+
+TEST(Studio, StartUpBuildsTheWindowAndThePreferencesOnly)
 {
     TempConfigHome config;
     ScriptedDialogService dialogs;
@@ -65,49 +76,46 @@ TEST(Studio, StartUpCreatesTheWindowAndItsSharedDialogs)
     EXPECT_GE(window->ribbon()->pageCount(), 3);
     ASSERT_NE(window->Preferences(), nullptr);
     EXPECT_FALSE(window->Preferences()->isVisible());
-    EXPECT_NE(window->findChild<TFrmAbout*>(), nullptr);
-    EXPECT_EQ(SharedDialogCreators().size(), 13u);
-    // The shape editor and then the export dialog come after the new-project dialog and
-    // before the about box.
-    auto* exportDialog = window->findChild<TfrmExport*>();
-    ASSERT_NE(exportDialog, nullptr);
-    EXPECT_FALSE(exportDialog->isVisible());
-    auto* shapeEditor = window->findChild<TfrmExtrusion*>();
-    ASSERT_NE(shapeEditor, nullptr);
-    EXPECT_EQ(TfrmExtrusion::Shared(), shapeEditor);
-    EXPECT_FALSE(shapeEditor->isVisible());
-    const QObjectList children = window->children();
-    EXPECT_GT(children.indexOf(shapeEditor), children.indexOf(window->findChild<TForm2*>()));
-    EXPECT_GT(children.indexOf(exportDialog), children.indexOf(shapeEditor));
-    EXPECT_LT(children.indexOf(exportDialog), children.indexOf(window->findChild<TFrmAbout*>()));
-    // The icon import dialog comes after the about box.
-    auto* importDialog = window->findChild<TfrmImportIco*>();
-    ASSERT_NE(importDialog, nullptr);
-    EXPECT_FALSE(importDialog->isVisible());
-    EXPECT_GT(children.indexOf(importDialog), children.indexOf(window->findChild<TFrmAbout*>()));
-    // The layer dialogs of the 2D windows, each in its place among the others.
-    const std::vector<QObject*> order = {window->findChild<TForm2*>(),
-                                         window->findChild<TfrmTextEdit*>(),
-                                         window->findChild<TfrmRender*>(),
-                                         shapeEditor,
-                                         exportDialog,
-                                         window->findChild<TfrmRot*>(),
-                                         window->findChild<TfrmPickClr*>(),
-                                         window->findChild<TFrmAbout*>(),
-                                         importDialog,
-                                         window->findChild<TfrmShad*>(),
-                                         window->findChild<TfrmSendDialog*>(),
-                                         window->findChild<TfrmSaveWindow*>()};
-    for (size_t i = 1; i < order.size(); ++i) {
-        ASSERT_NE(order[i], nullptr) << i;
-        EXPECT_LT(children.indexOf(order[i - 1]), children.indexOf(order[i])) << i;
-        EXPECT_FALSE(static_cast<QWidget*>(order[i])->isVisible()) << i;
-    }
-    EXPECT_TRUE(dialogs.shown().empty());
 
-    dialogs.answerDialog([](QDialog& about) { about.accept(); });
-    window->Action(QStringLiteral("actAbout"))->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList{"About Orlanda 3D"});
+    // Every other shared dialog is built on first use, once, and owned by the main window;
+    // opening one builds no other.
+    const struct {
+        const char* name;
+        qsizetype (*built)(TForm1&);
+        std::function<void()> open;
+    } cases[] = {
+        {"new 2D project", BuiltCount<TForm2>,
+         [&] { window->Action(QStringLiteral("actNew2dDialog"))->trigger(); }},
+        {"text edit", BuiltCount<TfrmTextEdit>, [] { SharedLayerDialogs().text.get(); }},
+        {"render", BuiltCount<TfrmRender>, [&] { RenderDialogOf(*window); }},
+        {"shape editor", BuiltCount<TfrmExtrusion>, [] { TfrmExtrusion::Shared(); }},
+        {"export", BuiltCount<TfrmExport>, [&] { ExportDialogOf(*window); }},
+        {"rotation", BuiltCount<TfrmRot>, [] { SharedLayerDialogs().rotation.get(); }},
+        {"pick colour", BuiltCount<TfrmPickClr>, [] { SharedLayerDialogs().pick.get(); }},
+        {"about", BuiltCount<TFrmAbout>,
+         [&] {
+             dialogs.answerDialog([](QDialog& about) { about.accept(); });
+             window->Action(QStringLiteral("actAbout"))->trigger();
+         }},
+        {"import icon", BuiltCount<TfrmImportIco>, [&] { ImportIconDialogOf(*window); }},
+        {"shadow", BuiltCount<TfrmShad>, [] { SharedLayerDialogs().shadow.get(); }},
+        {"send", BuiltCount<TfrmSendDialog>, [&] { SendDialogOf(*window); }},
+        {"picture save window", BuiltCount<TfrmSaveWindow>,
+         [] { SharedLayerDialogs().save.get(); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.built(*window), 0) << c.name;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        cases[i].open();
+        EXPECT_EQ(cases[i].built(*window), 1);
+        cases[i].open();
+        EXPECT_EQ(cases[i].built(*window), 1);
+        for (size_t later = i + 1; later < std::size(cases); ++later)
+            EXPECT_EQ(cases[later].built(*window), 0) << cases[later].name;
+    }
+    EXPECT_EQ(TfrmExtrusion::Shared(), window->findChild<TfrmExtrusion*>());
+    EXPECT_EQ(dialogs.texts(), (QStringList{"About Orlanda 3D", "About Orlanda 3D"}));
 }
 
 TEST(Studio, StartUpWiresThe2DProjects)
@@ -117,14 +125,9 @@ TEST(Studio, StartUpWiresThe2DProjects)
     DialogServiceGuard guard(dialogs);
     const std::unique_ptr<TForm1> window = StartStudio();
     window->show();
+    window->Action(QStringLiteral("actNew2dDialog"))->trigger();
     auto* dialog = window->findChild<TForm2*>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->isVisible());
-    // The new-project dialog comes right after the preferences.
-    const QObjectList children = window->children();
-    EXPECT_EQ(children.indexOf(dialog), children.indexOf(window->Preferences()) + 1);
-
-    window->Action(QStringLiteral("actNew2dDialog"))->trigger();
     EXPECT_TRUE(dialog->isVisible());
     window->Action(QStringLiteral("actSaveProject"))->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList{"No project is active."});

@@ -189,7 +189,7 @@ protected:
         window.ProjectKinds().add({ProjectKind::Project2D, {}, {},
                                    [](QSize) { return new ReceivingProject; }, {}, {}});
         RegisterEasy2DProjectKind(window);
-        dialog = CreateSendDialog(window);
+        dialog = SendDialogOf(window);
         window.show();
     }
     ReceivingProject* new2d(const QString& title)

@@ -388,8 +388,9 @@ TEST_F(LayerCommandsTest, ExtractIconMakesALayerOfTheProgramsIconOrSaysThereIsNo
 
 TEST_F(LayerCommandsTest, ImportIconShowsTheSharedImportDialog)
 {
-    TfrmImportIco* import = CreateImportIconDialog(window);
     trigger("actImportIcon");
+    auto* import = window.findChild<TfrmImportIco*>();
+    ASSERT_NE(import, nullptr);
     EXPECT_TRUE(import->isVisible());
 }
 
@@ -416,7 +417,7 @@ TEST_F(LayerCommandsTest, AUserDrawsAddsAPictureRenamesFlattensSavesAndReopens)
     // Save the picture as BMP through the Save As window.
     const QImage composite = form->RenderComposite();
     click(form, "SaveButton");
-    TfrmSaveWindow* save = SharedLayerDialogs().save;
+    TfrmSaveWindow* save = SharedLayerDialogs().save.built();
     ASSERT_TRUE(save->isVisible());
     const QString bmp = path(QStringLiteral("icon"));
     dialogs.answerFile(bmp);

@@ -38,7 +38,7 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     TForm2d* form = nullptr;
-    const LayerDialogs& shared = SharedLayerDialogs();
+    LayerDialogs& shared = SharedLayerDialogs();
 };
 
 TEST_F(LayerDialogsTest, ShadowEditsLiveRaisesMaximaAndResets)
@@ -46,7 +46,7 @@ TEST_F(LayerDialogsTest, ShadowEditsLiveRaisesMaximaAndResets)
     TLayerX* layer = rect(form, QStringLiteral("R"));
     layer->shadow.offx = 40;
     form->findChild<QAction*>(QStringLiteral("actShadowProperties"))->trigger();
-    TfrmShad* shadow = shared.shadow;
+    TfrmShad* shadow = shared.shadow.built();
     ASSERT_TRUE(shadow->isVisible());
     EXPECT_EQ(shadow->windowTitle(), QStringLiteral("Layer Shadow"));
     EXPECT_EQ(shadow->BMSpinEdit1->maximum(), 80);
@@ -99,7 +99,7 @@ TEST_F(LayerDialogsTest, DialAnglesGrowClockwiseFromTheRight)
 
     // Dragging on the dial rotates the layer at once; releasing puts the angle in the box.
     TLayerX* layer = rect(form, QStringLiteral("R"));
-    TfrmRot* rotation = shared.rotation;
+    TfrmRot* rotation = shared.rotation.get();
     rotation->show();
     QWidget* img = rotation->Img;
     QTest::mousePress(img, Qt::LeftButton, {}, centre + QPoint(0, 40));
@@ -144,7 +144,7 @@ TEST_F(LayerDialogsTest, RotateShowsTheLayersAngleAndMakesTheRotatedOutlineItsOw
 
 TEST_F(LayerDialogsTest, TextLayersKeepTheirOwnFonts)
 {
-    TfrmTextEdit* text = shared.text;
+    TfrmTextEdit* text = shared.text.get();
     QFont first(QStringLiteral("DejaVu Serif"), 14);
     QFont second(QStringLiteral("DejaVu Sans Mono"), 9);
     second.setBold(true);
@@ -197,7 +197,7 @@ TEST_F(LayerDialogsTest, PickTakesTheColourAsDisplayedInsideThePictureOnly)
     form->Project().Content().Changed();
     click(form, "Panel17");
     EXPECT_TRUE(dialogs.shown().empty()); // no colour dialog any more
-    TfrmPickClr* pick = shared.pick;
+    TfrmPickClr* pick = shared.pick.built();
     ASSERT_TRUE(pick->isVisible());
     pick->BMSpinEdit1->setValue(400);
     ImageView* view = pick->ImgView321;
@@ -232,18 +232,19 @@ TEST_F(LayerDialogsTest, StayOnTopDialogsTurnOffWhileAnotherKindIsActive)
 {
     rect(form, QStringLiteral("R"));
     form->findChild<QAction*>(QStringLiteral("actShadowProperties"))->trigger();
-    TfrmShad* shadow = shared.shadow;
-    shared.text->show();
+    TfrmShad* shadow = shared.shadow.built();
+    TfrmTextEdit* text = shared.text.get();
+    text->show();
     ASSERT_TRUE(shadow->GroupBox1->isEnabled());
     run("actNew3d");
     ASSERT_EQ(active2d(), nullptr);
     EXPECT_EQ(shadow->windowTitle(), QStringLiteral("Layer Shadow - Not a 2D project"));
     EXPECT_FALSE(shadow->GroupBox1->isEnabled());
-    EXPECT_FALSE(shared.text->OkButton->isEnabled());
-    EXPECT_EQ(shared.text->windowTitle(), QStringLiteral("Text Edit - Not a 2D project"));
+    EXPECT_FALSE(text->OkButton->isEnabled());
+    EXPECT_EQ(text->windowTitle(), QStringLiteral("Text Edit - Not a 2D project"));
     window.Pager()->setCurrentIndex(0);
     EXPECT_EQ(shadow->windowTitle(), QStringLiteral("Layer Shadow"));
-    EXPECT_TRUE(shared.text->OkButton->isEnabled());
+    EXPECT_TRUE(text->OkButton->isEnabled());
 }
 
 TEST_F(LayerDialogsTest, SaveAsWritesJpegUnderTheNameTheRuleGives)
@@ -251,7 +252,7 @@ TEST_F(LayerDialogsTest, SaveAsWritesJpegUnderTheNameTheRuleGives)
     find<QComboBox>(form, "LMDComboBox1")->setCurrentText(QStringLiteral("JPEG"));
     form->Project().Canvas().fill(qRgb(0, 0, 255));
     click(form, "SaveButton");
-    TfrmSaveWindow* save = shared.save;
+    TfrmSaveWindow* save = shared.save.built();
     EXPECT_EQ(save->AdvGlowButton1->text(), QStringLiteral("Save as JPEG"));
     const struct {
         const char* typed;

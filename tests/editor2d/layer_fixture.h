@@ -15,14 +15,7 @@
 
 class LayerFixture : public StudioFixture {
 protected:
-    LayerFixture()
-    {
-        CreateTextEditDialog(window);
-        CreateRotationDialog(window);
-        CreatePickColorDialog(window);
-        CreateShadowDialog(window);
-        CreatePictureSaveWindow(window);
-    }
+    LayerFixture() { PlugLayerDialogs(window); }
 
     template <typename T = QAbstractButton> static T* find(QWidget* in, const char* name)
     {

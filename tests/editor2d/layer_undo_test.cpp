@@ -142,7 +142,7 @@ TEST_F(LayerUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheFileBytes)
          },
          [](T& t) {
              t.form->ShowTextDialog(t.form->SelectedLayer());
-             TfrmTextEdit* text = SharedLayerDialogs().text;
+             TfrmTextEdit* text = SharedLayerDialogs().text.built();
              text->Edit1->setText(QStringLiteral("Bye"));
              text->OkButton->click();
          }},
@@ -257,7 +257,7 @@ TEST_F(LayerUndoTest, EveryCommandIsOneStepThatUndoesAndRedoesToTheFileBytes)
         {"shadow dialog session", oneRect,
          [](T& t) {
              t.form->findChild<QAction*>(QStringLiteral("actShadowProperties"))->trigger();
-             TfrmShad* shadow = SharedLayerDialogs().shadow;
+             TfrmShad* shadow = SharedLayerDialogs().shadow.built();
              shadow->BMSpinEdit1->setValue(5);
              shadow->BMSpinEdit2->setValue(7);
              shadow->BMSpinEdit5->setValue(120);

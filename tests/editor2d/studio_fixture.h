@@ -37,7 +37,8 @@ protected:
              [](QSize) { return new TestProjectWindow(ProjectKind::Project3D); },
              {},
              {}});
-        dialog = CreateNewProjectDialog(window);
+        PlugNewProjectDialog(window);
+        dialog = NewProjectDialogOf(window);
         window.show();
     }
 

@@ -60,8 +60,8 @@ protected:
         window.ProjectKinds().add({ProjectKind::Project2D, {}, {},
                                    [](QSize) { return new Recording2DWindow; }, {}, {}});
         Register3DProjectKind(window);
-        CreateRenderDialog(window);
-        CreateExportDialog(window);
+        RenderDialogOf(window);
+        ExportDialogOf(window);
         window.resize(1100, 800);
         window.show();
         render = RenderDialogOf(window);
@@ -316,7 +316,7 @@ TEST(SendTo2D, AReal2DProjectGetsABitmapLayerWithTheKeyedAlpha)
     TForm1 window;
     Register2DProjectKind(window);
     Register3DProjectKind(window);
-    CreateRenderDialog(window);
+    RenderDialogOf(window);
     window.resize(1100, 800);
     window.show();
     auto* target = qobject_cast<TForm2d*>(window.AddProjectPage(ProjectKind::Project2D, {48, 48}));

@@ -17,7 +17,7 @@ class ImportIntoStudio : public StudioFixture {};
 
 TEST_F(ImportIntoStudio, AnImageOfAnIconFileBecomesABitmapLayerWithItsTransparency)
 {
-    TfrmImportIco* importDialog = CreateImportIconDialog(window);
+    TfrmImportIco* importDialog = ImportIconDialogOf(window);
     TIconCursorList icon;
     icon.Add(ipk8Bit, 32, 32);
     TIconCursorImage& image = icon.Add(ipk32Bit, 16, 16);

@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, HotKeysGoToTheActiveProjectByKind)
 TEST_F(MainWindowTest, QuickNewDrivesTheNewProjectDialog)
 {
     RecordingNewProjectDialog newProject;
-    window.setNewProjectDialog(&newProject);
+    window.setNewProjectDialog([&newProject] { return &newProject; });
     int new2dRuns = 0;
     QObject::connect(action("actNew2d"), &QAction::triggered, [&] { ++new2dRuns; });
     const QList<QAction*> items = window.QuickNewMenu()->actions();

@@ -44,8 +44,13 @@ TEST(WindowTitles, AreTheCaptionsAlone)
     const std::unique_ptr<TForm1> main = StartStudio();
     main->show();
     main->Preferences()->show();
-    main->findChild<TForm2*>()->ShowNewProjectDialog();
-    main->findChild<TFrmAbout*>()->show();
+    main->Action(QStringLiteral("actNew2dDialog"))->trigger();
+    // The script keeps the about box open for the look at its title.
+    QDialog* about = nullptr;
+    dialogs.answerDialog([&about](QDialog& dialog) { about = &dialog; });
+    main->Action(QStringLiteral("actAbout"))->trigger();
+    ASSERT_NE(about, nullptr);
+    about->show();
 
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -55,7 +60,7 @@ TEST(WindowTitles, AreTheCaptionsAlone)
     } cases[] = {{main.get(), "Orlanda 3D ver. 2.0"},
                  {main->Preferences(), "Program Preferences"},
                  {main->findChild<TForm2*>(), "New 2D Project"},
-                 {main->findChild<TFrmAbout*>(), "About Orlanda 3D"}};
+                 {about, "About Orlanda 3D"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));

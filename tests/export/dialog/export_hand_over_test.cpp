@@ -18,7 +18,7 @@ namespace {
 
 class ExportHandOverTest : public StudioFixture {
 protected:
-    ExportHandOverTest() : exportDialog(CreateExportDialog(window)) {}
+    ExportHandOverTest() : exportDialog(ExportDialogOf(window)) {}
 
     // A 2D project whose black canvas holds one gradient ellipse.
     TForm2d* newProject(QSize size)
