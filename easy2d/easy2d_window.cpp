@@ -138,23 +138,6 @@ QLabel* Caption(const QString& text, QWidget* parent)
     return new QLabel(text, parent);
 }
 
-// A mask for a 32-bit image: transparent where the picture is fully transparent, so older
-// readers that ignore the alpha channel show the same shape.
-QImage MaskFromAlpha(const QImage& picture)
-{
-    QImage mask(picture.size(), QImage::Format_Mono);
-    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    mask.fill(0);
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(line[x]) == 0)
-                mask.setPixel(x, y, 1);
-        }
-    }
-    return mask;
-}
-
 QString ToolStepText(EasyTool tool)
 {
     for (const ToolEntry& entry : toolEntries) {
@@ -886,7 +869,7 @@ void TfrmEasy2d::FillList(TIconCursorList& list, const QList<TFormatPanel*>& for
         const PIFormat& format = panel->Format();
         TIconCursorImage& image = list.Add(ipk32Bit, int(format.width), int(format.height));
         image.SetColorBitmap(format.picture);
-        image.SetMaskBitmap(MaskFromAlpha(format.picture));
+        image.SetMaskBitmap(MaskBitmapFromAlpha(format.picture));
     }
 }
 

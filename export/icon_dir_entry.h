@@ -29,3 +29,5 @@ constexpr int IconMaxPngSide = 1024;
 // 32-bit images at least this wide or high are written PNG-compressed unless a list says
 // otherwise.
 constexpr int IconDefaultPngFromSize = 256;
+// Files larger than this are refused before they are read: no icon file comes near it.
+constexpr std::int64_t IconMaxFileSize = 64 * 1024 * 1024;

@@ -9,8 +9,8 @@
 #include "export/icon_stream_bytes.h"
 #include "resources/palette_tables.h"
 
-#include <QBuffer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 
@@ -40,7 +40,25 @@ QImage::Format colorFormatOf(TIconPixelKind kind)
     }
 }
 
+// Mask rows as the file layer keeps them are the rows of a mono QImage.
+QImage maskBitmapOf(const QByteArray& rows, int width, int height)
+{
+    QImage mask(width, height, QImage::Format_Mono);
+    mask.setColorTable(maskColorTable);
+    const qint64 stride = DibStride(width, 1);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(mask.scanLine(y), rows.constData() + y * stride, stride);
+    return mask;
+}
+
 } // namespace
+
+QImage MaskBitmapFromAlpha(const QImage& picture)
+{
+    const TIconRgbaPicture raw = RgbaPictureOf(picture);
+    return maskBitmapOf(IconMaskFromAlpha(raw.pixels.constData(), raw.width, raw.height),
+                        raw.width, raw.height);
+}
 
 TIconCursorImage::TIconCursorImage(TIconCursorList* owner, int kind, int width, int height)
 {
@@ -54,7 +72,52 @@ TIconCursorImage::TIconCursorImage(TIconCursorList* owner, QIODevice& stream, qi
 {
     CheckOwner(owner);
     m_owner = owner;
-    ReadFromStream(stream, directoryEnd);
+    const qint64 recordAt = stream.pos();
+    // The next record is read from right after this one whatever happens.
+    const auto restore = qScopeGuard([&] { stream.seek(recordAt + IconDirEntrySize); });
+    char record[IconDirEntrySize];
+    if (stream.read(record, IconDirEntrySize) != IconDirEntrySize)
+        throw EIconException(IconMessages::CorruptFile());
+    const TIconDirEntry entry = GetDirEntry(record);
+    CheckIconEntryBounds(entry, directoryEnd, stream.size());
+    if (!stream.seek(entry.ImageOffset))
+        throw EIconException(IconMessages::CorruptFile());
+    // Bounded by the stream's size, checked above.
+    const QByteArray block = stream.read(entry.BytesInRes);
+    if (block.size() != qint64(entry.BytesInRes))
+        throw EIconException(IconMessages::CorruptFile());
+    TakeBits(DecodeIconEntry(entry, block, DecodePngThroughQt));
+}
+
+TIconCursorImage::TIconCursorImage(TIconCursorList* owner, const TIconFileImage& read)
+{
+    CheckOwner(owner);
+    m_owner = owner;
+    TakeBits(read);
+}
+
+void TIconCursorImage::TakeBits(const TIconFileImage& read)
+{
+    const TIconImageBits& bits = read.bits;
+    m_pixelKind = bits.kind;
+    switch (bits.kind) {
+    case ipk24Bit:
+    case ipk32Bit:
+        m_colorBitmap = ImageOfRgbaPicture({bits.width, bits.height, bits.pixels});
+        if (bits.kind == ipk24Bit)
+            m_colorBitmap.reinterpretAsFormat(QImage::Format_RGB32);
+        break;
+    default:
+        m_colorBitmap = QImage(bits.width, bits.height, QImage::Format_Indexed8);
+        m_colorBitmap.setColorTable(bits.palette);
+        for (int y = 0; y < bits.height; ++y)
+            std::memcpy(m_colorBitmap.scanLine(y),
+                        bits.indexes.constData() + qsizetype(y) * bits.width, bits.width);
+        break;
+    }
+    m_maskBitmap = maskBitmapOf(bits.mask, bits.width, bits.height);
+    m_dirEntry = read.record;
+    UpdateIcon();
 }
 
 TIconCursorImage::~TIconCursorImage() = default;
@@ -120,11 +183,7 @@ quint32 TIconCursorImage::DataSize() const
 {
     if (WritesPng())
         return static_cast<quint32>(PngBytes().size());
-    const int width = Width();
-    const int height = Height();
-    const qint64 xorSize = DibStride(width, IconBitsPerPixel(m_pixelKind)) * height;
-    const qint64 andSize = DibStride(width, 1) * height;
-    return static_cast<quint32>(IconBitmapHeaderSize + 4 * ColorCount() + xorSize + andSize);
+    return IconBitmapDataSize(m_pixelKind, Width(), Height());
 }
 
 quint32 TIconCursorImage::DataOffset() const
@@ -237,110 +296,43 @@ TIconDirEntry TIconCursorImage::RecordAsWritten() const
     return entry;
 }
 
+QByteArray TIconCursorImage::DataBlock() const
+{
+    return WritesPng() ? PngBytes() : EncodeIconBitmap(ToBits());
+}
+
+TIconImageBits TIconCursorImage::ToBits() const
+{
+    TIconImageBits bits;
+    bits.kind = m_pixelKind;
+    bits.width = Width();
+    bits.height = Height();
+    if (m_pixelKind == ipk24Bit || m_pixelKind == ipk32Bit) {
+        bits.pixels = RgbaPictureOf(m_colorBitmap).pixels;
+    } else {
+        bits.indexes.resize(qsizetype(bits.width) * bits.height);
+        for (int y = 0; y < bits.height; ++y)
+            std::memcpy(bits.indexes.data() + qsizetype(y) * bits.width,
+                        m_colorBitmap.constScanLine(y), bits.width);
+        for (int i = 0; i < ColorCount(); ++i)
+            bits.palette.append(PaletteColor(i));
+    }
+    const qint64 stride = DibStride(bits.width, 1);
+    bits.mask.resize(stride * bits.height);
+    for (int y = 0; y < bits.height; ++y)
+        std::memcpy(bits.mask.data() + y * stride, m_maskBitmap.constScanLine(y), stride);
+    return bits;
+}
+
 void TIconCursorImage::WriteImageData(QIODevice& stream) const
 {
-    if (WritesPng()) {
-        const QByteArray& png = PngBytes();
-        WriteAll(stream, png.constData(), png.size());
-        return;
-    }
-    const int width = Width();
-    const int height = Height();
-    const int bits = IconBitsPerPixel(m_pixelKind);
-    const qint64 xorStride = DibStride(width, bits);
-    const qint64 andStride = DibStride(width, 1);
-    const int colors = ColorCount();
-
-    QByteArray block(DataSize(), '\0');
-    char* out = block.data();
-    PutU32(out + 0, IconBitmapHeaderSize);
-    PutU32(out + 4, static_cast<quint32>(width));
-    PutU32(out + 8, static_cast<quint32>(m_maskBitmap.height() + height));
-    PutU16(out + 12, 1);
-    PutU16(out + 14, static_cast<quint16>(bits));
-    PutU32(out + 20, static_cast<quint32>((xorStride + andStride) * height));
-    PutU32(out + 32, static_cast<quint32>(colors));
-    // Compression, resolutions and important colours stay 0.
-    char* at = out + IconBitmapHeaderSize;
-    for (int i = 0; i < colors; ++i, at += 4) {
-        const QRgb color = PaletteColor(i);
-        at[0] = static_cast<char>(qBlue(color));
-        at[1] = static_cast<char>(qGreen(color));
-        at[2] = static_cast<char>(qRed(color));
-    }
-
-    // Bottom-up rows; padding bytes stay 0.
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uchar*>(at + (height - 1 - y) * xorStride);
-        const uchar* line = m_colorBitmap.constScanLine(y);
-        switch (m_pixelKind) {
-        case ipk1Bit:
-            for (int x = 0; x < width; ++x)
-                row[x >> 3] |= static_cast<uchar>((line[x] & 1) << (7 - (x & 7)));
-            break;
-        case ipk4Bit:
-            for (int x = 0; x < width; ++x)
-                row[x >> 1] |= static_cast<uchar>((line[x] & 15) << ((x & 1) ? 0 : 4));
-            break;
-        case ipk8Bit:
-        case ipk8BitGray:
-            std::memcpy(row, line, width);
-            break;
-        case ipk24Bit: {
-            const auto* pixels = reinterpret_cast<const QRgb*>(line);
-            for (int x = 0; x < width; ++x) {
-                row[3 * x] = static_cast<uchar>(qBlue(pixels[x]));
-                row[3 * x + 1] = static_cast<uchar>(qGreen(pixels[x]));
-                row[3 * x + 2] = static_cast<uchar>(qRed(pixels[x]));
-            }
-            break;
-        }
-        case ipk32Bit: {
-            const auto* pixels = reinterpret_cast<const QRgb*>(line);
-            for (int x = 0; x < width; ++x) {
-                row[4 * x] = static_cast<uchar>(qBlue(pixels[x]));
-                row[4 * x + 1] = static_cast<uchar>(qGreen(pixels[x]));
-                row[4 * x + 2] = static_cast<uchar>(qRed(pixels[x]));
-                row[4 * x + 3] = static_cast<uchar>(qAlpha(pixels[x]));
-            }
-            break;
-        }
-        }
-    }
-    at += xorStride * height;
-
-    // A mono QImage row is already a padded, most-significant-bit-first mask row.
-    const int maskBytes = (width + 7) / 8;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(at + (height - 1 - y) * andStride, m_maskBitmap.constScanLine(y), maskBytes);
-    // Bits past the width in the last byte are padding: written as 0.
-    if (width % 8 != 0) {
-        const auto keep = static_cast<uchar>(0xff << (8 - width % 8));
-        for (int y = 0; y < height; ++y)
-            at[y * andStride + maskBytes - 1] =
-                static_cast<char>(static_cast<uchar>(at[y * andStride + maskBytes - 1]) & keep);
-    }
+    const QByteArray block = DataBlock();
     WriteAll(stream, block.constData(), block.size());
 }
 
 void TIconCursorImage::SaveImageToFile(const QString& fileName) const
 {
-    QByteArray bytes;
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::WriteOnly);
-    char header[IconFileHeaderSize];
-    PutU16(header, 0);
-    PutU16(header + 2, IsCursor() ? 2 : 1);
-    PutU16(header + 4, 1);
-    WriteAll(stream, header, sizeof header);
-    TIconDirEntry entry = RecordAsWritten();
-    entry.BytesInRes = DataSize();
-    entry.ImageOffset = IconFileHeaderSize + IconDirEntrySize;
-    char record[IconDirEntrySize];
-    PutDirEntry(record, entry);
-    WriteAll(stream, record, sizeof record);
-    WriteImageData(stream);
-    WriteIconFileAtomically(fileName, bytes);
+    WriteIconFileAtomically(fileName, IconFileBytes(IsCursor(), {RecordAsWritten()}, {DataBlock()}));
 }
 
 void TIconCursorImage::SetAlpha(int x, int y, int alpha)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/icon_dir_entry.h"
+#include "export/icon_file_format.h"
 #include "export/icon_pixel_kind.h"
 
 #include <QImage>
@@ -33,6 +34,8 @@ public:
     // points to. directoryEnd is where the file's directory ends; image data may not start
     // before it. Whether it succeeds or not, the stream is left right after the record.
     TIconCursorImage(TIconCursorList* owner, QIODevice& stream, qint64 directoryEnd);
+    // An image as read from a file (see ReadIconFileBytes): its record and its pixels.
+    TIconCursorImage(TIconCursorList* owner, const TIconFileImage& read);
     virtual ~TIconCursorImage();
 
     TIconCursorImage(const TIconCursorImage&) = delete;
@@ -111,14 +114,17 @@ public:
     // alpha channel is used anywhere shows its alpha; every other image (and a 32-bit one
     // whose alpha is all 0, as older tools wrote them) takes alpha from the mask.
     QImage ToImage() const;
+    // The pixels of both bitmaps, as the file layer reads and writes them.
+    TIconImageBits ToBits() const;
 
 private:
     friend class TIconCursorList;
     void CheckOwner(TIconCursorList* owner) const;
-    void ReadFromStream(QIODevice& stream, qint64 directoryEnd);
+    void TakeBits(const TIconFileImage& read);
     void SetRecordSizeAndOffset(quint32 dataSize, quint32 dataOffset);
-    void ReadPng(const QByteArray& block, TIconDirEntry entry);
     const QByteArray& PngBytes() const;
+    // The data block as written: the PNG file or the bitmap.
+    QByteArray DataBlock() const;
     // The directory record as written: a PNG icon entry names planes 1 and 32 bits.
     TIconDirEntry RecordAsWritten() const;
     void NormaliseColorBitmap(QImage& picture) const;
@@ -134,3 +140,7 @@ private:
     // The PNG data block, encoded when first needed after a change.
     mutable QByteArray m_pngBytes;
 };
+
+// A mask bitmap (Format_Mono, black 0, white 1) transparent where the picture's alpha is 0,
+// so that readers that ignore the alpha channel show the same shape.
+QImage MaskBitmapFromAlpha(const QImage& picture);

@@ -3,9 +3,9 @@
 #include "export/icon_exception.h"
 #include "export/icon_file_io.h"
 #include "export/icon_messages.h"
+#include "export/icon_png.h"
 #include "export/icon_stream_bytes.h"
 
-#include <QBuffer>
 #include <algorithm>
 
 TIconCursorList::TIconCursorList() = default;
@@ -173,31 +173,12 @@ void TIconCursorList::LoadFromBuffer(const QByteArray& bytes)
 
 void TIconCursorList::ParseBuffer()
 {
-    QBuffer stream(&m_buffer);
-    stream.open(QIODevice::ReadOnly);
-    char header[IconFileHeaderSize];
-    if (stream.read(header, IconFileHeaderSize) != IconFileHeaderSize)
-        throw EIconException(IconMessages::InvalidHeader());
-    const std::uint16_t reserved = GetU16(header);
-    const std::uint16_t type = GetU16(header + 2);
-    const std::uint16_t count = GetU16(header + 4);
-    const qint64 directoryEnd = IconFileHeaderSize + qint64(IconDirEntrySize) * count;
-    // A directory that does not fit in the file is refused as a whole.
-    if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount ||
-        directoryEnd > m_buffer.size())
-        throw EIconException(IconMessages::InvalidHeader());
-    m_kind = type == 2 ? ickCursor : ickIcon;
-
-    QString errors;
-    for (int i = 0; i < count; ++i) {
-        try {
-            m_images.push_back(std::make_unique<TIconCursorImage>(this, stream, directoryEnd));
-        } catch (const EIconException& error) {
-            errors += error.Message() + QStringLiteral("\r\n");
-        }
-    }
-    if (!errors.isEmpty())
-        throw EIconException(IconMessages::SomeIconsNotLoaded() + QStringLiteral("\r\n") + errors);
+    TIconFileContent content = ReadIconFileBytes(m_buffer, DecodePngThroughQt);
+    m_kind = content.cursor ? ickCursor : ickIcon;
+    for (const TIconFileImage& image : content.images)
+        m_images.push_back(std::make_unique<TIconCursorImage>(this, image));
+    if (!content.damage.isEmpty())
+        throw EIconException(content.damage);
 }
 
 void TIconCursorList::SaveToStream(QIODevice& stream)
@@ -212,23 +193,14 @@ QByteArray TIconCursorList::SaveToBuffer()
         throw EIconException(IconMessages::SaveEmptyList());
     if (Count() > IconMaxImageCount)
         throw EIconException(IconMessages::TooManyImages(Count()));
-    m_buffer.clear();
-    QBuffer stream(&m_buffer);
-    stream.open(QIODevice::WriteOnly);
-    char header[IconFileHeaderSize];
-    PutU16(header, 0);
-    PutU16(header + 2, m_kind == ickCursor ? 2 : 1);
-    PutU16(header + 4, static_cast<std::uint16_t>(Count()));
-    WriteAll(stream, header, sizeof header);
     RecomputeOffsets();
-    for (auto& image : m_images)
-        image->WriteDirEntry(stream);
-    for (auto& image : m_images)
-        image->WriteImageData(stream);
-    stream.close();
-    QByteArray bytes = m_buffer;
-    m_buffer.clear();
-    return bytes;
+    std::vector<TIconDirEntry> records;
+    std::vector<QByteArray> blocks;
+    for (const auto& image : m_images) {
+        records.push_back(image->RecordAsWritten());
+        blocks.push_back(image->DataBlock());
+    }
+    return IconFileBytes(m_kind == ickCursor, records, blocks);
 }
 
 void TIconCursorList::Assign(const TIconCursorList& source)

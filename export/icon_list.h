@@ -100,6 +100,3 @@ private:
     std::uint8_t m_sortKey = iskUnsorted;
     int m_pngFromSize = IconDefaultPngFromSize;
 };
-
-// Files larger than this are refused before they are read: no icon file comes near it.
-constexpr qint64 IconMaxFileSize = 64 * 1024 * 1024;

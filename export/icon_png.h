@@ -1,7 +1,7 @@
 #pragma once
-// PNG data blocks of icon images: straight 8-bit RGBA, every row filtered "up", deflated by
-// libdeflate. Icons are drawings, whose rows repeat the row above, so this is smaller than
-// Qt's adaptive filters and several times quicker.
+// PNG data blocks of icon images as QImages, over the raw codec of icon_png_codec.h.
+
+#include "export/icon_file_format.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,8 +11,14 @@
 // The PNG file of the picture (converted to Format_ARGB32 when it is not).
 QByteArray EncodeIconPng(const QImage& picture);
 
-// A plain PNG file, 8-bit RGB or RGBA, not interlaced, with no chunk but its header, data
-// and end, as Qt reads it (then converted to Format_ARGB32), decoded with libdeflate. Any
-// other file, and anything odd (a bad checksum, too much or too little data, a huge size),
+// A plain PNG file (see DecodePlainPngPixels) as a Format_ARGB32 picture; any other file
 // gives nothing, and the caller asks Qt, which then decides and names the fault.
 std::optional<QImage> DecodePlainPng(const QByteArray& file);
+
+// Raw pixels and QImage pictures (Format_ARGB32) of the same pixels.
+TIconRgbaPicture RgbaPictureOf(const QImage& picture);
+QImage ImageOfRgbaPicture(const TIconRgbaPicture& picture);
+
+// A picture any way Qt reads it, as raw pixels: the fallback for PNG entries that are not
+// plain.
+std::optional<TIconRgbaPicture> DecodePngThroughQt(const QByteArray& png);

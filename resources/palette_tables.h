@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QColor>
+#include <QByteArray>
 #include <QList>
 #include <QString>
+// QRgb and its helpers are inline: this header needs no Qt Gui library, only its headers.
+#include <QtGui/qrgb.h>
 
 // The four built-in palettes of new paletted icon images, kept as application resources:
 // "ICOCOLORTABLE2", "ICOCOLORTABLE16", "ICOCOLORTABLE256" and "ICOCOLORTABLE256GRAY".

@@ -1,0 +1,422 @@
+#include "export/icon_file_format.h"
+
+#include "export/icon_exception.h"
+#include "export/icon_messages.h"
+#include "export/icon_png_codec.h"
+#include "export/icon_stream_bytes.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void throwCorrupt()
+{
+    throw EIconException(IconMessages::CorruptFile());
+}
+
+TIconPixelKind kindOfBitCount(int bitCount)
+{
+    switch (bitCount) {
+    case 1:
+        return ipk1Bit;
+    case 4:
+        return ipk4Bit;
+    case 8:
+        return ipk8Bit;
+    case 24:
+        return ipk24Bit;
+    default:
+        return ipk32Bit;
+    }
+}
+
+bool isKnownBitCount(int bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
+}
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+std::uint32_t bigEndian32(const char* at)
+{
+    const auto* b = reinterpret_cast<const uchar*>(at);
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) |
+           std::uint32_t(b[3]);
+}
+
+// Rows are stored bottom-up.
+void decodeColorBits(const char* bits, qint64 stride, TIconImageBits& image)
+{
+    const int width = image.width;
+    const int height = image.height;
+    const bool direct = image.kind == ipk24Bit || image.kind == ipk32Bit;
+    if (direct)
+        image.pixels.resize(qsizetype(width) * height);
+    else
+        image.indexes.resize(qsizetype(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uchar*>(bits + (height - 1 - y) * stride);
+        auto* line = reinterpret_cast<uchar*>(image.indexes.data()) + qsizetype(y) * width;
+        IconArgb* pixels = direct ? image.pixels.data() + qsizetype(y) * width : nullptr;
+        switch (image.kind) {
+        case ipk1Bit:
+            for (int x = 0; x < width; ++x)
+                line[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            break;
+        case ipk4Bit:
+            for (int x = 0; x < width; ++x)
+                line[x] = (x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4);
+            break;
+        case ipk24Bit:
+            for (int x = 0; x < width; ++x)
+                pixels[x] = IconRgba(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            break;
+        case ipk32Bit:
+            for (int x = 0; x < width; ++x)
+                pixels[x] = IconRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
+            break;
+        default:
+            std::memcpy(line, row, width);
+            break;
+        }
+    }
+}
+
+// A PNG entry becomes a 32-bit image whose mask follows its alpha (below 128 transparent).
+// Its size is taken from the header chunk and bounded before anything is decoded.
+TIconImageBits readPng(const QByteArray& block, TIconDirEntry& entry,
+                       const TIconPngFallback& fallback)
+{
+    // Signature, then the header chunk: length 13, "IHDR", width, height, ...
+    if (block.size() < 8 + 8 + 13 || block.mid(12, 4) != "IHDR")
+        throwCorrupt();
+    const std::uint32_t width = bigEndian32(block.constData() + 16);
+    const std::uint32_t height = bigEndian32(block.constData() + 20);
+    if (width < 2 || height < 2 || width > IconMaxPngSide || height > IconMaxPngSide)
+        throw EIconException(IconMessages::InvalidSize(int(std::min<std::uint32_t>(width, INT_MAX)),
+                                                       int(std::min<std::uint32_t>(height, INT_MAX))));
+    std::optional<TIconRgbaPicture> picture = DecodePlainPngPixels(block);
+    if (!picture && fallback)
+        picture = fallback(block);
+    if (!picture || picture->width != int(width) || picture->height != int(height))
+        throwCorrupt();
+
+    TIconImageBits image;
+    image.kind = ipk32Bit;
+    image.width = picture->width;
+    image.height = picture->height;
+    image.pixels = std::move(picture->pixels);
+    image.mask = IconMaskFromAlpha(image.pixels.constData(), image.width, image.height, 128);
+    // 256 and more are stored as 0, as the format has it.
+    entry.Width = static_cast<std::uint8_t>(image.width >= 256 ? 0 : image.width);
+    entry.Height = static_cast<std::uint8_t>(image.height >= 256 ? 0 : image.height);
+    return image;
+}
+
+// One entry, its record at `recordAt`.
+TIconFileImage readEntry(const QByteArray& file, qint64 recordAt, qint64 directoryEnd,
+                         const TIconPngFallback& fallback)
+{
+    const TIconDirEntry record = GetDirEntry(file.constData() + recordAt);
+    CheckIconEntryBounds(record, directoryEnd, file.size());
+    return DecodeIconEntry(record, file.mid(record.ImageOffset, record.BytesInRes), fallback);
+}
+
+} // namespace
+
+void CheckIconEntryBounds(const TIconDirEntry& record, qint64 directoryEnd, qint64 fileSize)
+{
+    // 64-bit sums: offset + size cannot wrap.
+    const qint64 dataStart = record.ImageOffset;
+    const qint64 dataSize = record.BytesInRes;
+    if (dataStart < directoryEnd || dataStart + dataSize > fileSize ||
+        dataSize < IconBitmapHeaderSize)
+        throwCorrupt();
+}
+
+// Every size and offset is checked against the entry's bytes before anything is read or
+// allocated from it.
+TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& block,
+                               const TIconPngFallback& fallback)
+{
+    TIconFileImage result;
+    TIconDirEntry& entry = result.record;
+    entry = record;
+    const qint64 dataSize = block.size();
+    if (dataSize < IconBitmapHeaderSize)
+        throwCorrupt();
+    // Whatever the directory says, data that starts as a PNG file is one.
+    if (block.startsWith(kPngSignature)) {
+        result.bits = readPng(block, entry, fallback);
+        return result;
+    }
+    const char* data = block.constData();
+
+    const std::int32_t headerWidth = GetI32(data + 4);
+    const std::int32_t headerHeight = GetI32(data + 8);
+    const int bitCount = GetU16(data + 14);
+    const std::uint32_t compression = GetU32(data + 16);
+    const std::uint32_t colorsUsed = GetU32(data + 32);
+    if (!isKnownBitCount(bitCount))
+        throw EIconException(IconMessages::InvalidColorDepth(bitCount));
+    // The header's height covers colour and mask rows; division truncates toward zero.
+    if (headerWidth < 2 || headerWidth > IconMaxSide || headerHeight / 2 < 2 ||
+        headerHeight / 2 > IconMaxSide)
+        throw EIconException(IconMessages::InvalidSize(headerWidth, headerHeight));
+    // Run-length and bit-field images are not icon data.
+    if (compression != 0)
+        throwCorrupt();
+
+    TIconImageBits& image = result.bits;
+    image.width = headerWidth;
+    image.height = headerHeight / 2;
+    image.kind = kindOfBitCount(bitCount);
+    const int width = image.width;
+    const int height = image.height;
+    const int paletteSize = IconPaletteSize(image.kind);
+    // A shorter colour table (colours used below 2^bits) is honoured; entries it leaves out
+    // read as black. Larger counts are clamped to 2^bits.
+    const int storedColors = colorsUsed != 0 && colorsUsed < static_cast<std::uint32_t>(paletteSize)
+                                 ? static_cast<int>(colorsUsed)
+                                 : paletteSize;
+    const qint64 xorStart = IconBitmapHeaderSize + 4 * qint64(storedColors);
+    const qint64 xorStride = DibStride(width, bitCount);
+    const qint64 andStart = xorStart + xorStride * height;
+    const qint64 andStride = DibStride(width, 1);
+    if (andStart > dataSize)
+        throwCorrupt();
+    const qint64 andSize = andStride * height;
+    const qint64 andStored = std::min(andSize, dataSize - andStart);
+
+    image.palette = QList<IconArgb>(paletteSize, IconRgba(0, 0, 0));
+    for (int i = 0; i < storedColors; ++i) {
+        const auto* color = reinterpret_cast<const uchar*>(data + IconBitmapHeaderSize + 4 * i);
+        image.palette[i] = IconRgba(color[2], color[1], color[0]);
+    }
+    decodeColorBits(data + xorStart, xorStride, image);
+    if (andStored < andSize && image.kind == ipk32Bit) {
+        // Writers that leave the mask out of a 32-bit image (or cut it short) rely on alpha
+        // alone: a pixel is transparent exactly where its alpha is 0.
+        image.mask = IconMaskFromAlpha(image.pixels.constData(), width, height);
+    } else {
+        // Some writers store fewer mask bytes than the padded rows need (unpadded rows, or
+        // none at all); what is missing reads as opaque.
+        QByteArray rows(andSize, '\0');
+        std::memcpy(rows.data(), data + andStart, andStored);
+        image.mask = QByteArray(andSize, Qt::Uninitialized);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.mask.data() + y * andStride,
+                        rows.constData() + (height - 1 - y) * andStride, andStride);
+    }
+
+    // The bitmaps follow the bitmap header; a record that disagrees is brought in line so
+    // that the file this image is written to agrees with itself.
+    entry.Width = static_cast<std::uint8_t>(width);
+    entry.Height = static_cast<std::uint8_t>(height);
+    return result;
+}
+
+QByteArray IconMaskFromAlpha(const IconArgb* pixels, int width, int height, int threshold)
+{
+    const qint64 stride = DibStride(width, 1);
+    QByteArray mask(stride * height, '\0');
+    for (int y = 0; y < height; ++y) {
+        const IconArgb* row = pixels + qsizetype(y) * width;
+        auto* line = reinterpret_cast<uchar*>(mask.data() + y * stride);
+        for (int x = 0; x < width; ++x) {
+            if (IconAlpha(row[x]) < threshold)
+                line[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        }
+    }
+    return mask;
+}
+
+TIconRgbaPicture IconShownPicture(const TIconImageBits& bits)
+{
+    TIconRgbaPicture picture;
+    picture.width = bits.width;
+    picture.height = bits.height;
+    const qsizetype count = qsizetype(bits.width) * bits.height;
+    if (bits.kind == ipk24Bit || bits.kind == ipk32Bit) {
+        picture.pixels = bits.pixels;
+    } else {
+        picture.pixels.resize(count);
+        const auto* indexes = reinterpret_cast<const uchar*>(bits.indexes.constData());
+        for (qsizetype i = 0; i < count; ++i)
+            picture.pixels[i] = indexes[i] < bits.palette.size() ? bits.palette[indexes[i]] : 0;
+    }
+    const bool useAlpha =
+        bits.kind == ipk32Bit && std::any_of(picture.pixels.cbegin(), picture.pixels.cend(),
+                                             [](IconArgb pixel) { return IconAlpha(pixel) != 0; });
+    if (!useAlpha) {
+        const qint64 stride = DibStride(bits.width, 1);
+        IconArgb* out = picture.pixels.data();
+        for (int y = 0; y < bits.height; ++y) {
+            const auto* mask = reinterpret_cast<const uchar*>(bits.mask.constData() + y * stride);
+            for (int x = 0; x < bits.width; ++x, ++out) {
+                const bool transparent = mask[x >> 3] & (0x80 >> (x & 7));
+                *out = (*out & 0x00ffffffu) | (transparent ? 0u : 0xff000000u);
+            }
+        }
+    }
+    return picture;
+}
+
+TIconFileContent ReadIconFileBytes(const QByteArray& file, const TIconPngFallback& fallback)
+{
+    if (file.size() < IconFileHeaderSize)
+        throw EIconException(IconMessages::InvalidHeader());
+    const char* header = file.constData();
+    const std::uint16_t reserved = GetU16(header);
+    const std::uint16_t type = GetU16(header + 2);
+    const std::uint16_t count = GetU16(header + 4);
+    const qint64 directoryEnd = IconFileHeaderSize + qint64(IconDirEntrySize) * count;
+    // A directory that does not fit in the file is refused as a whole.
+    if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount ||
+        directoryEnd > file.size())
+        throw EIconException(IconMessages::InvalidHeader());
+
+    TIconFileContent content;
+    content.cursor = type == 2;
+    QString errors;
+    for (int i = 0; i < count; ++i) {
+        try {
+            content.images.push_back(readEntry(
+                file, IconFileHeaderSize + qint64(IconDirEntrySize) * i, directoryEnd, fallback));
+        } catch (const EIconException& error) {
+            errors += error.Message() + QStringLiteral("\r\n");
+        }
+    }
+    if (!errors.isEmpty())
+        content.damage = IconMessages::SomeIconsNotLoaded() + QStringLiteral("\r\n") + errors;
+    return content;
+}
+
+quint32 IconBitmapDataSize(TIconPixelKind kind, int width, int height)
+{
+    const qint64 xorSize = DibStride(width, IconBitsPerPixel(kind)) * height;
+    const qint64 andSize = DibStride(width, 1) * height;
+    return static_cast<quint32>(IconBitmapHeaderSize + 4 * IconPaletteSize(kind) + xorSize +
+                                andSize);
+}
+
+QByteArray EncodeIconBitmap(const TIconImageBits& bits)
+{
+    const int width = bits.width;
+    const int height = bits.height;
+    const int bitCount = IconBitsPerPixel(bits.kind);
+    const qint64 xorStride = DibStride(width, bitCount);
+    const qint64 andStride = DibStride(width, 1);
+    const int colors = IconPaletteSize(bits.kind);
+
+    QByteArray block(IconBitmapDataSize(bits.kind, width, height), '\0');
+    char* out = block.data();
+    PutU32(out + 0, IconBitmapHeaderSize);
+    PutU32(out + 4, static_cast<quint32>(width));
+    PutU32(out + 8, static_cast<quint32>(2 * height));
+    PutU16(out + 12, 1);
+    PutU16(out + 14, static_cast<quint16>(bitCount));
+    PutU32(out + 20, static_cast<quint32>((xorStride + andStride) * height));
+    PutU32(out + 32, static_cast<quint32>(colors));
+    // Compression, resolutions and important colours stay 0.
+    char* at = out + IconBitmapHeaderSize;
+    for (int i = 0; i < colors; ++i, at += 4) {
+        const IconArgb color = i < bits.palette.size() ? bits.palette[i] : 0;
+        at[0] = static_cast<char>(IconBlue(color));
+        at[1] = static_cast<char>(IconGreen(color));
+        at[2] = static_cast<char>(IconRed(color));
+    }
+
+    // Bottom-up rows; padding bytes stay 0.
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uchar*>(at + (height - 1 - y) * xorStride);
+        const auto* line =
+            reinterpret_cast<const uchar*>(bits.indexes.constData()) + qsizetype(y) * width;
+        const IconArgb* pixels = bits.pixels.constData() + qsizetype(y) * width;
+        switch (bits.kind) {
+        case ipk1Bit:
+            for (int x = 0; x < width; ++x)
+                row[x >> 3] |= static_cast<uchar>((line[x] & 1) << (7 - (x & 7)));
+            break;
+        case ipk4Bit:
+            for (int x = 0; x < width; ++x)
+                row[x >> 1] |= static_cast<uchar>((line[x] & 15) << ((x & 1) ? 0 : 4));
+            break;
+        case ipk8Bit:
+        case ipk8BitGray:
+            std::memcpy(row, line, width);
+            break;
+        case ipk24Bit:
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<uchar>(IconBlue(pixels[x]));
+                row[3 * x + 1] = static_cast<uchar>(IconGreen(pixels[x]));
+                row[3 * x + 2] = static_cast<uchar>(IconRed(pixels[x]));
+            }
+            break;
+        case ipk32Bit:
+            for (int x = 0; x < width; ++x) {
+                row[4 * x] = static_cast<uchar>(IconBlue(pixels[x]));
+                row[4 * x + 1] = static_cast<uchar>(IconGreen(pixels[x]));
+                row[4 * x + 2] = static_cast<uchar>(IconRed(pixels[x]));
+                row[4 * x + 3] = static_cast<uchar>(IconAlpha(pixels[x]));
+            }
+            break;
+        }
+    }
+    at += xorStride * height;
+
+    // Mask rows are already padded, most-significant-bit-first rows; bits past the width in
+    // the last byte are padding, written as 0.
+    const int maskBytes = (width + 7) / 8;
+    const auto keep = static_cast<uchar>(width % 8 != 0 ? 0xff << (8 - width % 8) : 0xff);
+    for (int y = 0; y < height; ++y) {
+        char* row = at + (height - 1 - y) * andStride;
+        std::memcpy(row, bits.mask.constData() + y * andStride, maskBytes);
+        row[maskBytes - 1] = static_cast<char>(static_cast<uchar>(row[maskBytes - 1]) & keep);
+    }
+    return block;
+}
+
+QByteArray EncodeIconPngBlock(const TIconImageBits& bits)
+{
+    return EncodeRgbaPng(IconShownPicture(bits));
+}
+
+TIconDirEntry IconNewRecord(TIconPixelKind kind, int width, int height)
+{
+    TIconDirEntry entry;
+    entry.Width = static_cast<std::uint8_t>(width);
+    entry.Height = static_cast<std::uint8_t>(height);
+    entry.ColorCount = static_cast<std::uint8_t>(kind <= ipk4Bit ? IconPaletteSize(kind) : 0);
+    return entry;
+}
+
+QByteArray IconFileBytes(bool cursor, const std::vector<TIconDirEntry>& records,
+                         const std::vector<QByteArray>& blocks)
+{
+    qsizetype total = IconFileHeaderSize + qsizetype(IconDirEntrySize) * records.size();
+    for (const QByteArray& block : blocks)
+        total += block.size();
+    QByteArray file;
+    file.reserve(total);
+    char header[IconFileHeaderSize];
+    PutU16(header, 0);
+    PutU16(header + 2, cursor ? 2 : 1);
+    PutU16(header + 4, static_cast<std::uint16_t>(records.size()));
+    file.append(header, IconFileHeaderSize);
+    quint64 offset = IconFileHeaderSize + quint64(IconDirEntrySize) * records.size();
+    for (size_t i = 0; i < records.size(); ++i) {
+        TIconDirEntry entry = records[i];
+        entry.BytesInRes = static_cast<quint32>(blocks[i].size());
+        entry.ImageOffset = static_cast<quint32>(offset);
+        offset += quint64(blocks[i].size());
+        char record[IconDirEntrySize];
+        PutDirEntry(record, entry);
+        file.append(record, IconDirEntrySize);
+    }
+    for (const QByteArray& block : blocks)
+        file.append(block);
+    return file;
+}

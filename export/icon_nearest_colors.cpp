@@ -1,0 +1,44 @@
+#include "export/icon_nearest_colors.h"
+
+#include <QHash>
+#include <limits>
+
+namespace {
+
+int nearestIndex(IconArgb color, const QList<IconArgb>& palette)
+{
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < palette.size(); ++i) {
+        const int dr = IconRed(color) - IconRed(palette[i]);
+        const int dg = IconGreen(color) - IconGreen(palette[i]);
+        const int db = IconBlue(color) - IconBlue(palette[i]);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+            if (distance == 0)
+                break;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QByteArray NearestPaletteIndexes(const IconArgb* pixels, qsizetype count,
+                                 const QList<IconArgb>& palette)
+{
+    Q_ASSERT(!palette.isEmpty() && palette.size() <= 256);
+    QByteArray indexes(count, Qt::Uninitialized);
+    // Icons hold few distinct colours: remember each one's answer.
+    QHash<IconArgb, uchar> known;
+    for (qsizetype i = 0; i < count; ++i) {
+        const IconArgb color = pixels[i] | 0xff000000u;
+        auto found = known.constFind(color);
+        if (found == known.constEnd())
+            found = known.insert(color, static_cast<uchar>(nearestIndex(color, palette)));
+        indexes[i] = static_cast<char>(*found);
+    }
+    return indexes;
+}
