@@ -1,13 +1,9 @@
 #include "app/cli/cli_files.h"
 
-#include "platform/imaging/picture_writer.h"
-#include "platform/system/atomic_file.h"
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -32,29 +28,6 @@ void AllowImagePlugins()
         return;
     QCoreApplication::setLibraryPaths(*heldBackPluginPaths);
     heldBackPluginPaths.reset();
-}
-
-void CheckPictureFileName(const QString& path)
-{
-    if (PictureFormatOf(path).isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write \"%1\": pictures are written as %2, as the file name's "
-                           "extension says.")
-                .arg(path, WritablePictureTypesText())
-                .toStdString());
-}
-
-void WritePictureAtomically(const QImage& picture, const QString& path)
-{
-    CheckPictureFileName(path);
-    const QByteArray format = PictureFormatOf(path);
-    if (format != "png" && format != "bmp")
-        AllowImagePlugins();
-    const QByteArray bytes = EncodePicture(picture, format);
-    const auto failure = ReplaceFileAtomically(path, bytes);
-    if (!failure)
-        return;
-    throw std::runtime_error(AtomicWriteFailureText(path, *failure).toStdString());
 }
 
 namespace {

@@ -1,18 +1,20 @@
-// orlanda-cli ico: lists, extracts and makes icon and cursor files with the icon list.
+// orlanda-cli ico: lists, extracts and makes icon and cursor files with the icon file layer,
+// without Qt Gui; pictures Qt must read or write go through the module that has it.
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_files.h"
-#include "export/icon_color_reduction.h"
+#include "app/cli/project_commands.h"
 #include "export/icon_exception.h"
-#include "export/icon_list.h"
+#include "export/icon_file_format.h"
+#include "export/icon_file_io.h"
 #include "export/icon_messages.h"
-#include "export/icon_png.h"
+#include "export/icon_nearest_colors.h"
+#include "export/icon_png_codec.h"
 #include "platform/system/regular_file.h"
 #include "resources/palette_tables.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 
 namespace {
@@ -32,10 +34,10 @@ int usage(QTextStream& err, const QString& problem)
 }
 
 // The format column of the icon import dialog: 32x32x256 colors, 48x48x32 bit.
-QString formatText(const TIconCursorImage& image)
+QString formatText(const TIconImageBits& image)
 {
-    const QString size = QStringLiteral("%1x%2x").arg(image.Width()).arg(image.Height());
-    switch (image.PixelKind()) {
+    const QString size = QStringLiteral("%1x%2x").arg(image.width).arg(image.height);
+    switch (image.kind) {
     case ipk8BitGray:
         return size + QStringLiteral("8 bitGray");
     case ipk24Bit:
@@ -43,46 +45,43 @@ QString formatText(const TIconCursorImage& image)
     case ipk32Bit:
         return size + QStringLiteral("32 bit");
     default:
-        return size + QStringLiteral("%1 colors").arg(image.ColorCount());
+        return size + QStringLiteral("%1 colors").arg(IconPaletteSize(image.kind));
     }
 }
 
-// A damaged entry does not hide the good ones: the list keeps what loaded and raises the
-// collected message, which is printed once the good entries have been used.
-QString loadKeepingGoodEntries(TIconCursorList& list, const QString& fileName)
+// PNG entries that are not plain are read by Qt, in the module.
+std::optional<TIconRgbaPicture> readPngThroughQt(const QByteArray& png)
 {
-    try {
-        list.LoadFromFile(fileName);
-    } catch (const EIconException& error) {
-        if (list.Count() == 0)
-            throw;
-        return error.Message();
-    }
-    return {};
+    QString failure;
+    return CliGuiModule().readPicture(png, "png", false, failure);
 }
 
 int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.size() != 1)
         return usage(err, QStringLiteral("info takes one file"));
-    TIconCursorList list;
-    const QString damage = loadKeepingGoodEntries(list, args[0]);
+    const TIconFileContent file =
+        ReadIconFileBytes(ReadIconFile(args[0], IconMaxFileSize), readPngThroughQt);
+    // A damaged entry does not hide the good ones: the damage is printed once the good
+    // entries have been listed.
+    if (file.images.empty() && !file.damage.isEmpty())
+        throw EIconException(file.damage);
     const QString name = QFileInfo(args[0]).fileName();
-    for (int i = 0; i < list.Count(); ++i) {
-        const TIconCursorImage& image = list.Items(i);
-        out << name << ';' << formatText(image);
-        if (list.Kind() == ickCursor)
-            out << ";hotspot " << image.Hotspot().x() << ',' << image.Hotspot().y();
+    for (const TIconFileImage& image : file.images) {
+        out << name << ';' << formatText(image.bits);
+        if (file.cursor)
+            out << ";hotspot " << image.record.PlanesOrHotspotX << ','
+                << image.record.BitCountOrHotspotY;
         out << '\n';
     }
-    if (damage.isEmpty())
+    if (file.damage.isEmpty())
         return 0;
     out.flush();
-    PrintError(err, damage);
+    PrintError(err, file.damage);
     return 1;
 }
 
-int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
+int runExtract(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QStringList words = args;
     const bool mask = words.removeAll(QStringLiteral("--mask")) > 0;
@@ -92,15 +91,11 @@ int runExtract(const QStringList& args, QTextStream&, QTextStream& err)
     const int index = words[1].toInt(&isNumber);
     if (!isNumber)
         return usage(err, QStringLiteral("INDEX must be a number"));
-    CheckPictureFileName(words[2]);
-    TIconCursorList list;
-    // INDEX counts the entries that loaded, as info lists them.
-    const QString damage = loadKeepingGoodEntries(list, words[0]);
-    if (!damage.isEmpty())
-        PrintWarning(err, damage);
-    const TIconCursorImage& image = list.Items(index);
-    WritePictureAtomically(mask ? image.MaskBitmap() : image.ToImage(), words[2]);
-    return 0;
+    // Only PNG and BMP are written without the image plugins.
+    const QString suffix = QFileInfo(words[2]).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("bmp"))
+        AllowImagePlugins();
+    return CliGuiModule().extractIconImage(words[0], index, words[2], mask, out, err);
 }
 
 struct PictureArgument {
@@ -118,7 +113,7 @@ PictureArgument parsePicture(const QString& word)
     return {word, 32};
 }
 
-// Pictures are read whole, from regular files only, before Qt decodes them.
+// Pictures are read whole, from regular files only, before they are decoded.
 constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
 
 // PNG and BMP are read by Qt itself; naming the format and turning off detection spares
@@ -132,59 +127,56 @@ QByteArray builtInFormatOf(const QByteArray& bytes)
     return {};
 }
 
-QImage readPicture(const QString& fileName)
+// Plain PNG files are decoded here; every other picture by Qt, in the module.
+TIconRgbaPicture readPicture(const QString& fileName)
 {
     const FileReadResult file = ReadRegularFile(fileName, kMaxPictureFileBytes);
     if (file.failure)
         throw EIconFileError(
             QStringLiteral("Cannot read picture \"%1\". %2").arg(fileName, file.failure->reason));
-    if (std::optional<QImage> plain = DecodePlainPng(file.bytes))
-        return *plain;
-    QBuffer buffer;
-    buffer.setData(file.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    if (std::optional<TIconRgbaPicture> plain = DecodePlainPngPixels(file.bytes))
+        return std::move(*plain);
     const QByteArray format = builtInFormatOf(file.bytes);
-    if (!format.isEmpty()) {
-        reader.setFormat(format);
-        reader.setAutoDetectImageFormat(false);
-    } else {
+    if (format.isEmpty())
         AllowImagePlugins();
-    }
-    reader.setAutoTransform(true);
-    QImage picture = reader.read();
-    if (picture.isNull())
+    QString failure;
+    std::optional<TIconRgbaPicture> picture =
+        CliGuiModule().readPicture(file.bytes, format, true, failure);
+    if (!picture)
         throw EIconFileError(
-            QStringLiteral("Cannot read picture \"%1\". %2").arg(fileName, reader.errorString()));
-    return picture.convertToFormat(QImage::Format_ARGB32);
+            QStringLiteral("Cannot read picture \"%1\". %2").arg(fileName, failure));
+    return std::move(*picture);
 }
 
 // Pixels with alpha 0 become mask pixels; under them the colour bits are black, so that
-// programs that draw with the mask alone see through them too.
-void fillImage(TIconCursorImage& image, const QImage& picture, int depth)
+// programs that draw with the mask alone see through them too. 8-bit images take the
+// nearest colours of the 256-colour table.
+TIconImageBits imageBits(TIconRgbaPicture picture, int depth)
 {
-    QImage mask(picture.size(), QImage::Format_Mono);
-    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    mask.fill(0);
-    QImage color = picture;
-    const int width = picture.width();
-    const int height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* maskRow = mask.scanLine(y); // one bit a pixel, the leftmost in the high bit
-        for (int x = 0; x < width; ++x) {
-            if (qAlpha(row[x]) == 0) {
-                maskRow[x >> 3] |= uchar(0x80 >> (x & 7));
-                // Only then is the picture copied.
-                if (depth != 32)
-                    reinterpret_cast<QRgb*>(color.scanLine(y))[x] = qRgba(0, 0, 0, 0);
-            }
+    TIconImageBits bits;
+    bits.kind = depth == 32 ? ipk32Bit : depth == 24 ? ipk24Bit : ipk8Bit;
+    bits.width = picture.width;
+    bits.height = picture.height;
+    bits.mask = IconMaskFromAlpha(picture.pixels.constData(), picture.width, picture.height);
+    if (depth != 32) {
+        for (IconArgb& pixel : picture.pixels) {
+            if (IconAlpha(pixel) == 0)
+                pixel = 0;
+            // A 24-bit image has no alpha: every pixel is opaque.
+            if (depth == 24)
+                pixel |= 0xff000000u;
         }
     }
-    if (depth == 8)
-        color = ReduceToPalette(color, PaletteTable(QStringLiteral("ICOCOLORTABLE256")));
-    image.SetColorBitmap(color);
-    image.SetMaskBitmap(mask);
+    if (depth == 8) {
+        bits.palette = PaletteTable(QStringLiteral("ICOCOLORTABLE256"));
+        bits.indexes = NearestPaletteIndexes(picture.pixels.constData(), picture.pixels.size(),
+                                             bits.palette);
+        while (bits.palette.size() < IconPaletteSize(ipk8Bit))
+            bits.palette.append(IconRgba(0, 0, 0));
+    } else {
+        bits.pixels = std::move(picture.pixels);
+    }
+    return bits;
 }
 
 int runMake(const QStringList& args, QTextStream&, QTextStream& err)
@@ -232,32 +224,43 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
     if (pictures.size() > IconMaxImageCount)
         throw EIconException(IconMessages::TooManyImages(int(pictures.size())));
 
-    TIconCursorList list;
-    list.SetKind(cursor ? ickCursor : ickIcon);
-    list.SetPngFromSize(pngFrom);
+    std::vector<TIconDirEntry> records;
+    std::vector<QByteArray> blocks;
     for (const PictureArgument& argument : pictures) {
-        const QImage picture = readPicture(argument.fileName);
-        const int kind = argument.depth == 32   ? ipk32Bit
-                         : argument.depth == 24 ? ipk24Bit
-                                                : ipk8Bit;
-        // The list would keep 0,0 for a hotspot outside the image without a word.
-        if (hasHotspot && !QRect(QPoint(0, 0), picture.size()).contains(hotspot))
+        TIconRgbaPicture picture = readPicture(argument.fileName);
+        // A hotspot outside the image would be kept as 0,0 without a word.
+        if (hasHotspot && !QRect(0, 0, picture.width, picture.height).contains(hotspot))
             throw EIconFileError(
                 QStringLiteral("The hotspot %1,%2 lies outside the %3x%4 picture \"%5\"; it "
                                "must lie within 0,0 and %6,%7.")
                     .arg(hotspot.x())
                     .arg(hotspot.y())
-                    .arg(picture.width())
-                    .arg(picture.height())
+                    .arg(picture.width)
+                    .arg(picture.height)
                     .arg(argument.fileName)
-                    .arg(picture.width() - 1)
-                    .arg(picture.height() - 1));
-        TIconCursorImage& image = list.Add(kind, picture.width(), picture.height());
-        fillImage(image, picture, argument.depth);
-        if (hasHotspot)
-            image.SetHotspot(hotspot.x(), hotspot.y());
+                    .arg(picture.width - 1)
+                    .arg(picture.height - 1));
+        if (picture.width < 2 || picture.width > IconMaxSide || picture.height < 2 ||
+            picture.height > IconMaxSide)
+            throw EIconException(IconMessages::InvalidSize(picture.width, picture.height));
+        const TIconImageBits bits = imageBits(std::move(picture), argument.depth);
+        TIconDirEntry record = IconNewRecord(bits.kind, bits.width, bits.height);
+        const bool png =
+            bits.kind == ipk32Bit && std::max(bits.width, bits.height) >= pngFrom;
+        if (hasHotspot) {
+            record.PlanesOrHotspotX = static_cast<std::uint16_t>(hotspot.x());
+            record.BitCountOrHotspotY = static_cast<std::uint16_t>(hotspot.y());
+        } else if (png && !cursor) {
+            // A PNG entry of an icon names its depth, as other writers do.
+            record.PlanesOrHotspotX = 1;
+            record.BitCountOrHotspotY = 32;
+        }
+        blocks.push_back(png ? EncodeIconPngBlock(bits) : EncodeIconBitmap(bits));
+        if (blocks.back().isEmpty())
+            throw EIconException(IconMessages::CorruptFile());
+        records.push_back(record);
     }
-    list.SaveToFile(output);
+    WriteIconFileAtomically(output, IconFileBytes(cursor, records, blocks));
     return 0;
 }
 

@@ -2,9 +2,10 @@
 #include "app/cli/batch_command.h"
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_files.h"
+#include "app/cli/project_commands.h"
 #include "platform/system/file_names.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <clocale>
 #include <cstdio>
@@ -67,10 +68,18 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The commands that only read and write files run without an application object, which
     // would cost them a fifth of their time; they take the user's locale as it would.
+    // The GUI application comes from the module of what needs Qt Gui, which the tool itself
+    // never loads.
     std::unique_ptr<QCoreApplication> app;
-    if (needsGui)
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    else
+    if (needsGui) {
+        try {
+            app.reset(CliGuiModule().makeGuiApplication(argc, argv));
+        } catch (const std::exception& e) {
+            QTextStream err(stderr);
+            PrintError(err, QString::fromUtf8(e.what()));
+            return 1;
+        }
+    } else
         std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName("orlanda-cli");
     QCoreApplication::setApplicationVersion(ORLANDA_VERSION);

@@ -1,13 +1,12 @@
-// The o2d and o3d rows of the command table, loading their module on first use.
+// The o2d and o3d rows of the command table and the rest that needs Qt Gui, loading their
+// module on first use.
 #include "app/cli/project_commands.h"
 
 #include "platform/base/program_module.h"
 
 #include <stdexcept>
 
-namespace {
-
-const ProjectCommands& projectCommands()
+const ProjectCommands& CliGuiModule()
 {
     static const ProjectCommands* const loaded = [] {
         const ProjectCommands* commands = nullptr;
@@ -23,25 +22,23 @@ const ProjectCommands& projectCommands()
                           failure);
         if (!commands)
             throw std::runtime_error(
-                QStringLiteral("The o2d and o3d commands cannot run: %1").arg(failure).toStdString());
+                QStringLiteral("The command cannot run: %1").arg(failure).toStdString());
         return commands;
     }();
     return *loaded;
 }
 
-} // namespace
-
 int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    return projectCommands().runO2d(args, out, err);
+    return CliGuiModule().runO2d(args, out, err);
 }
 
 QStringList o2dOutputs(const QStringList& args)
 {
-    return projectCommands().o2dOutputs(args);
+    return CliGuiModule().o2dOutputs(args);
 }
 
 int runO3dCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    return projectCommands().runO3d(args, out, err);
+    return CliGuiModule().runO3d(args, out, err);
 }

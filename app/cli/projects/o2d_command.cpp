@@ -2,6 +2,7 @@
 // code as the studio.
 #include "app/cli/cli_command.h"
 #include "app/cli/cli_files.h"
+#include "app/cli/projects/cli_pictures.h"
 
 #include "export/export_entries.h"
 #include "export/export_files.h"

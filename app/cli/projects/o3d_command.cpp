@@ -1,6 +1,7 @@
 // orlanda-cli o3d: lists a 3D project file and renders it as the render dialog does, with no
 // display at all (the renderer's surfaceless EGL context).
 #include "app/cli/cli_files.h"
+#include "app/cli/projects/cli_pictures.h"
 #include "export/export_entries.h"
 #include "export/export_scene_render.h"
 #include "layers2d/alpha_map.h"

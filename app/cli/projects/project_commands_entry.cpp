@@ -1,13 +1,79 @@
-// The entry of the o2d and o3d module: the one symbol it exports.
+// The entry of the module of o2d, o3d and the rest that needs Qt Gui: the one symbol it
+// exports.
+#include "app/cli/cli_files.h"
 #include "app/cli/project_commands.h"
+#include "app/cli/projects/cli_pictures.h"
+#include "export/icon_exception.h"
+#include "export/icon_list.h"
+#include "export/icon_png.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
 
 int runO2dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 QStringList o2dOutputs(const QStringList& args);
 int runO3dCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
-extern "C" __attribute__((visibility("default"))) const ProjectCommands*
-OrlandaCliProjectCommands_1()
+namespace {
+
+QCoreApplication* makeGuiApplication(int& argc, char** argv)
 {
-    static const ProjectCommands commands{runO2dCommand, o2dOutputs, runO3dCommand};
+    return new QGuiApplication(argc, argv);
+}
+
+int extractIconImage(const QString& file, int index, const QString& target, bool mask,
+                     QTextStream& out, QTextStream& err)
+{
+    try {
+        CheckPictureFileName(target);
+        TIconCursorList list;
+        // A damaged entry does not hide the good ones; INDEX counts the entries that loaded,
+        // as info lists them.
+        try {
+            list.LoadFromFile(file);
+        } catch (const EIconException& error) {
+            if (list.Count() == 0)
+                throw;
+            PrintWarning(err, error.Message());
+        }
+        const TIconCursorImage& image = list.Items(index);
+        WritePictureAtomically(mask ? image.MaskBitmap() : image.ToImage(), target);
+    } catch (const OrlandaError& error) {
+        // A bad icon and a bad disk alike.
+        out.flush();
+        PrintError(err, error.message());
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<TIconRgbaPicture> readPicture(const QByteArray& bytes, const QByteArray& format,
+                                            bool autoTransform, QString& failure)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+    reader.setAutoTransform(autoTransform);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        failure = reader.errorString();
+        return std::nullopt;
+    }
+    return RgbaPictureOf(picture);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const ProjectCommands*
+OrlandaCliProjectCommands_2()
+{
+    static const ProjectCommands commands{runO2dCommand,      o2dOutputs,       runO3dCommand,
+                                          makeGuiApplication, extractIconImage, readPicture};
     return &commands;
 }
