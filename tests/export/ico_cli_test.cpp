@@ -1,5 +1,6 @@
 // orlanda-cli ico: what a user sees and gets from info, extract and make.
 #include "export/icon_messages.h"
+#include "export/icon_png.h"
 #include "tests/export/icon_test_support.h"
 
 #include "tests/support/file_size_limit.h"
@@ -413,6 +414,49 @@ TEST_F(IcoCli, ExtractWritesTheFormatItsExtensionNames)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.startsWith("orlanda-cli: Cannot write")) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("one.txt")));
+}
+
+// Pictures read through Qt (a PNG with more than pixels, a BMP) make the same icon as the
+// plain PNG of their pixels; icons are listed and made from plain PNG without Qt Gui.
+TEST_F(IcoCli, EveryPictureFormatMakesTheSameIconAndPlainOnesNeedNoQtGui)
+{
+    const QImage picture = PatternPicture(20, 12, false).convertToFormat(QImage::Format_ARGB32);
+    QFile plain(path("plain.png"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write(EncodeIconPng(picture));
+    plain.close();
+    QImage noted = picture;
+    noted.setText("Comment", "a note Qt keeps");
+    savePicture("noted.png", noted);
+    savePicture("picture.bmp", picture);
+    const auto make = [&](const QString& name) {
+        const QString out = path(name + ".ico");
+        const CliResult result = runCli({"make", out, path(name) + ":8", path(name) + ":24",
+                                         path(name), "--png-from", "16"});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QFile file(out);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray expected = make("plain.png");
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(make("noted.png"), expected);
+    EXPECT_EQ(make("picture.bmp"), expected);
+
+    for (const QStringList& args : {QStringList{"info", path("plain.png.ico")},
+                                    QStringList{"make", path("again.ico"), path("plain.png")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_DEBUG", "files");
+        process.setProcessEnvironment(environment);
+        process.start(ORLANDA_CLI, QStringList{"ico"} + args);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0);
+        const QByteArray loaded = process.readAllStandardError();
+        EXPECT_TRUE(loaded.contains("libQt6Core")) << "no loader trace";
+        EXPECT_FALSE(loaded.contains("libQt6Gui"));
+    }
 }
 
 } // namespace
