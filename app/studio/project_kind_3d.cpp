@@ -2,6 +2,7 @@
 
 #include "app/studio/main_window_project_host.h"
 #include "app/studio/render_hand_over.h"
+#include "app/studio/studio_3d_module.h"
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
 #include "platform/system/dialog_service.h"
@@ -37,26 +38,33 @@ void ShowLoadedScene(Tform3d& form, const ProjectPreferences& preferences)
 
 } // namespace
 
+ProjectWindow* Create3DProjectWindow(TForm1& mainWindow)
+{
+    auto* form = new Tform3d(MainWindowProjectHost::Of(mainWindow));
+    ConnectRenderCommands(mainWindow, *form);
+    return form;
+}
+
+void Load3DProjectWindow(TForm1& mainWindow, ProjectWindow& window, const QString& fileName)
+{
+    Tform3d& form = Form3dOf(window);
+    ApplySceneFile(form.Document(), ReadSceneFile(fileName));
+    ShowLoadedScene(form, MainWindowProjectHost::Of(mainWindow).Preferences());
+}
+
+void Save3DProjectWindow(ProjectWindow& window, const QString& fileName)
+{
+    Save3DProjectFile(Form3dOf(window), fileName);
+}
+
 void Register3DProjectKind(TForm1& mainWindow)
 {
-    ProjectHost* host = &MainWindowProjectHost::Of(mainWindow);
-    ProjectKindInfo info;
-    info.kind = ProjectKind::Project3D;
-    info.extension = QStringLiteral(".o3d");
-    info.filter = QStringLiteral("Orlanda 3D Project|*.o3d");
-    info.create = [host, &mainWindow](QSize) -> ProjectWindow* {
-        auto* form = new Tform3d(*host);
-        ConnectRenderCommands(mainWindow, *form);
-        return form;
+    ProjectKindInfo info = Project3DKindInfo();
+    info.create = [&mainWindow](QSize) { return Create3DProjectWindow(mainWindow); };
+    info.load = [&mainWindow](ProjectWindow& window, const QString& fileName) {
+        Load3DProjectWindow(mainWindow, window, fileName);
     };
-    info.load = [host](ProjectWindow& window, const QString& fileName) {
-        Tform3d& form = Form3dOf(window);
-        ApplySceneFile(form.Document(), ReadSceneFile(fileName));
-        ShowLoadedScene(form, host->Preferences());
-    };
-    info.save = [](ProjectWindow& window, const QString& fileName) {
-        Save3DProjectFile(Form3dOf(window), fileName);
-    };
+    info.save = Save3DProjectWindow;
     mainWindow.ProjectKinds().add(std::move(info));
     ProjectFileDispatch::Of(mainWindow)
         .SetOpener(ProjectKind::Project3D, [&mainWindow](const QString& fileName) {

@@ -5,11 +5,21 @@
 
 #include <QString>
 
+class ProjectWindow;
 class TForm1;
 class Tform3d;
 
 // Registers the 3D kind and its opener with the File commands.
 void Register3DProjectKind(TForm1& mainWindow);
+
+// A new 3D project window with its render commands wired to the main window's dialogs.
+ProjectWindow* Create3DProjectWindow(TForm1& mainWindow);
+
+// Reads a 3D project file into a 3D window of the main window and shows it.
+void Load3DProjectWindow(TForm1& mainWindow, ProjectWindow& window, const QString& fileName);
+
+// Writes a 3D window's project to the file; throws std::logic_error for another kind.
+void Save3DProjectWindow(ProjectWindow& window, const QString& fileName);
 
 // Opens a 3D project file: the whole file is read and checked first, so a damaged one
 // touches no project. Then, with a 3D project active, "Load scene into active 3D Project ?"

@@ -5,6 +5,7 @@
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
 #include "editor3d/send_to_2d_dialog.h"
+#include "editor3d/shape_editor.h"
 #include "export/render_dialog.h"
 #include "platform/system/dialog_service.h"
 #include "platform/widgets/project_pager.h"
@@ -59,5 +60,13 @@ void ConnectRenderCommands(TForm1& mainWindow, Tform3d& form)
         }
         if (self)
             self->Scn()->update();
+    });
+}
+
+void PlugShapeEditor(TForm1& mainWindow)
+{
+    // The editor outlives no main window: one closed meanwhile builds none.
+    TfrmExtrusion::SetSharedBuilder([main = QPointer<TForm1>(&mainWindow)]() -> TfrmExtrusion* {
+        return main ? new TfrmExtrusion(MainWindowProjectHost::Of(*main), main.data()) : nullptr;
     });
 }

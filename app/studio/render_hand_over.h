@@ -13,3 +13,6 @@ TfrmRender* RenderDialogOf(TForm1& mainWindow);
 
 // Wires a new 3D window's "Render Scene" and "Send scene to 2D..." to the dialogs.
 void ConnectRenderCommands(TForm1& mainWindow, Tform3d& form);
+
+// Plugs in how the program's shape editor is built, owned by the main window, on first use.
+void PlugShapeEditor(TForm1& mainWindow);

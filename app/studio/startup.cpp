@@ -1,10 +1,8 @@
 #include "app/studio/startup.h"
 
-#include "app/studio/main_window_project_host.h"
 #include "app/studio/project_kind_2d.h"
-#include "app/studio/project_kind_3d.h"
 #include "app/studio/project_kind_easy2d.h"
-#include "editor3d/shape_editor.h"
+#include "app/studio/studio_3d_module.h"
 #include "platform/system/qt_dialog_service.h"
 #include "platform/widgets/lazy_icon.h"
 #include "shell/about_dialog.h"
@@ -60,10 +58,6 @@ void PlugSharedDialogs(TForm1& mainWindow)
 {
     PlugNewProjectDialog(mainWindow);
     PlugLayerDialogs(mainWindow);
-    // The editor outlives no main window: one closed meanwhile builds none.
-    TfrmExtrusion::SetSharedBuilder([main = QPointer<TForm1>(&mainWindow)]() -> TfrmExtrusion* {
-        return main ? new TfrmExtrusion(MainWindowProjectHost::Of(*main), main.data()) : nullptr;
-    });
     mainWindow.setAboutDialog([&mainWindow] { return new TFrmAbout(&mainWindow); });
 }
 
@@ -71,7 +65,7 @@ void RegisterProjectKinds(TForm1& mainWindow)
 {
     // The editors add their kinds here: mainWindow.ProjectKinds().add({...}).
     Register2DProjectKind(mainWindow);
-    Register3DProjectKind(mainWindow);
+    Register3DProjectKindOnFirstUse(mainWindow);
     RegisterEasy2DProjectKind(mainWindow);
 }
 

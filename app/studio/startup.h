@@ -16,10 +16,11 @@ void SetApplicationIdentity();
 void CreatePreferences(TForm1& mainWindow);
 
 // Plugs into the hooks of the main window and of the editors how the other shared dialogs
-// are built (new 2D project, text edit, shape editor, layer rotation, pick transparent
-// colour, about, layer shadow, picture save window). Each is built once, owned by the main
-// window, when first opened; the render, export, import icon and send dialogs are built
-// likewise by their accessors and need nothing plugged.
+// are built (new 2D project, text edit, layer rotation, pick transparent colour, about,
+// layer shadow, picture save window). Each is built once, owned by the main window, when
+// first opened; the render, export, import icon and send dialogs are built likewise by their
+// accessors and need nothing plugged. The 3D side plugs in the shape editor when it makes
+// its first window.
 void PlugSharedDialogs(TForm1& mainWindow);
 
 // Registers the project kinds (2D, 3D, Easy 2D) the main window can create, open and save.

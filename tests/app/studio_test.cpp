@@ -88,7 +88,12 @@ TEST(Studio, StartUpBuildsTheWindowAndThePreferencesOnly)
          [&] { window->Action(QStringLiteral("actNew2dDialog"))->trigger(); }},
         {"text edit", BuiltCount<TfrmTextEdit>, [] { SharedLayerDialogs().text.get(); }},
         {"render", BuiltCount<TfrmRender>, [&] { RenderDialogOf(*window); }},
-        {"shape editor", BuiltCount<TfrmExtrusion>, [] { TfrmExtrusion::Shared(); }},
+        {"shape editor", BuiltCount<TfrmExtrusion>,
+         [&] {
+             // Plugged in by the 3D side with its first window.
+             PlugShapeEditor(*window);
+             TfrmExtrusion::Shared();
+         }},
         {"export", BuiltCount<TfrmExport>, [&] { ExportDialogOf(*window); }},
         {"rotation", BuiltCount<TfrmRot>, [] { SharedLayerDialogs().rotation.get(); }},
         {"pick colour", BuiltCount<TfrmPickClr>, [] { SharedLayerDialogs().pick.get(); }},
