@@ -141,14 +141,17 @@ TEST(Install, PutsTheDesktopEntryMimeTypesAndIconsIntoTheXdgFolders)
     for (const QString& file : expected)
         EXPECT_TRUE(QFileInfo(root.filePath(file)).isFile()) << file.toStdString();
     EXPECT_TRUE(QFileInfo(root.filePath("bin/orlanda3d")).isExecutable());
-    // GraphicsMagick comes as a module the programs load when a format needs it.
-    QStringList modules;
-    for (QDirIterator it(root.filePath("lib"), {"orlanda-magick.so"}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        modules << it.next();
-    ASSERT_EQ(modules.size(), 1);
-    EXPECT_TRUE(modules[0].endsWith("/orlanda3d/orlanda-magick.so")) << modules[0].toStdString();
+    // GraphicsMagick and the studio's 3D side come as modules the programs load when a
+    // format or a 3D project needs them.
+    for (const QString module : {"orlanda-magick.so", "orlanda3d-3d.so"}) {
+        QStringList modules;
+        for (QDirIterator it(root.filePath("lib"), {module}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            modules << it.next();
+        ASSERT_EQ(modules.size(), 1) << module.toStdString();
+        EXPECT_TRUE(modules[0].endsWith("/orlanda3d/" + module)) << modules[0].toStdString();
+    }
 
     const QString desktop = root.filePath("share/applications/orlanda3d.desktop");
     const QByteArray entry = ReadAll(desktop);
