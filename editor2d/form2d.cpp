@@ -429,12 +429,8 @@ void TForm2d::PaintBackground(QImage& buffer)
 
 void TForm2d::AttachLayerHandlers()
 {
-    AttachPaintHandlers(View());
     // Lines read the line tool's state at every paint.
-    for (TLayerX* layer : project_->Layers()) {
-        if (layer->shapetype == ShapeKind::Line)
-            layer->OnPaint = LinePaintHandler([tools = tools_] { return tools->LineState(); });
-    }
+    AttachPaintHandlers(View(), [tools = tools_] { return tools->LineState(); });
     TLayerX* top = nullptr;
     for (TLayerX* layer : project_->Layers()) {
         if (layer->shapetype != ShapeKind::CtrlPoint)
@@ -455,11 +451,7 @@ QUndoStack* TForm2d::UndoStack() const
 
 void TForm2d::AttachHandler(TLayerX& layer)
 {
-    if (layer.shapetype == ShapeKind::Line)
-        layer.OnPaint = LinePaintHandler([tools = tools_] { return tools->LineState(); });
-    else if (layer.shapetype != ShapeKind::Bitmap && layer.shapetype != ShapeKind::Other &&
-             layer.shapetype != ShapeKind::CtrlPoint)
-        layer.OnPaint = PaintHandlerForKind(layer.shapetype);
+    AttachPaintHandler(layer, [tools = tools_] { return tools->LineState(); });
 }
 
 void TForm2d::RestoredFromHistory(TLayerX* touched, bool resized)

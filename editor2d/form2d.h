@@ -191,6 +191,7 @@ private:
     QColor CanvasColor() const;
 
     void RestoredFromHistory(TLayerX* touched, bool resized);
+    // The layer's paint handler for its kind; a line's follows the line tool.
     void AttachHandler(TLayerX& layer);
 
     ProjectHost& host_;

@@ -206,10 +206,7 @@ void TForm2d::PasteLayerClick()
         // A copy from another project takes this one's size.
         copy->fwidth2d = project_->Size().width();
         copy->fheight2d = project_->Size().height();
-        if (copy->shapetype == ShapeKind::Line)
-            copy->OnPaint = LinePaintHandler([tools = tools_] { return tools->LineState(); });
-        else if (copy->shapetype != ShapeKind::Bitmap && copy->shapetype != ShapeKind::Other)
-            copy->OnPaint = PaintHandlerForKind(copy->shapetype);
+        AttachHandler(*copy);
         if (copy->Tag == PictureLayerTag) {
             copy->Bitmap().drawMode = DrawMode::Blend;
             copy->Bitmap().masterAlpha = copy->falpha;

@@ -221,10 +221,7 @@ TLayerX* ToolController::NewToolLayer(ToolLayer tool, QPoint centre)
     // The count takes in the grid and the frame, which the user sees as layers of the view.
     const int count = project_.Content().Layers().Count() + view_.Overlays().Layers().Count() + 1;
     TLayerX* layer = CreateToolLayer(project_.Content(), tool, project_.Size(), centre, count);
-    if (layer->shapetype == ShapeKind::Line)
-        layer->OnPaint = LinePaintHandler([this] { return LineState(); });
-    else
-        layer->OnPaint = PaintHandlerForKind(layer->shapetype);
+    AttachPaintHandler(*layer, [this] { return LineState(); });
     SelectLayer(layer);
     return layer;
 }

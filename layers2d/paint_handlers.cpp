@@ -68,21 +68,28 @@ TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolS
     };
 }
 
-void AttachPaintHandlers(const ImageViewModel& view)
+void AttachPaintHandler(TLayerX& layer, std::function<LineToolState()> lineTool)
+{
+    switch (layer.shapetype) {
+    case ShapeKind::Ellipse:
+    case ShapeKind::Rectangle:
+    case ShapeKind::Text:
+    case ShapeKind::Poly:
+        layer.OnPaint = PaintHandlerForKind(layer.shapetype);
+        break;
+    case ShapeKind::Line:
+        layer.OnPaint = LinePaintHandler(std::move(lineTool));
+        break;
+    default:
+        layer.OnPaint = nullptr;
+        break;
+    }
+}
+
+void AttachPaintHandlers(const ImageViewModel& view, const std::function<LineToolState()>& lineTool)
 {
     for (TLayerX* layer : LayersOf(view)) {
-        switch (layer->shapetype) {
-        case ShapeKind::Ellipse:
-        case ShapeKind::Rectangle:
-        case ShapeKind::Text:
-        case ShapeKind::Poly:
-        case ShapeKind::Line:
-            layer->OnPaint = PaintHandlerForKind(layer->shapetype);
-            break;
-        default:
-            layer->OnPaint = nullptr;
-            break;
-        }
+        AttachPaintHandler(*layer, lineTool);
         if (layer->Tag == PictureLayerTag) {
             layer->Bitmap().drawMode = DrawMode::Blend;
             layer->Bitmap().masterAlpha = layer->falpha;

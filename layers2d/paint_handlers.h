@@ -7,6 +7,7 @@
 #include "platform/graphics2d/custom_layer.h"
 
 class ImageViewModel;
+class TLayerX;
 
 #include <functional>
 
@@ -15,9 +16,14 @@ class ImageViewModel;
 // handler), since the base paints their picture.
 TCustomLayer::PaintHandler PaintHandlerForKind(ShapeKind kind);
 
-// After a project was read into the view: ellipse, rectangle, text, polygon and line layers
-// get their kind's handler, other kinds none; picture layers (Tag 999) blend at their opacity.
-void AttachPaintHandlers(const ImageViewModel& view);
-
 // The line handler bound to the 2D window's line tool, asked at every paint.
 TCustomLayer::PaintHandler LinePaintHandler(std::function<LineToolState()> toolState);
+
+// Ellipse, rectangle, text and polygon layers get their kind's handler, a line layer the line
+// handler bound to lineTool (none: the tool idle), other kinds none.
+void AttachPaintHandler(TLayerX& layer, std::function<LineToolState()> lineTool = {});
+
+// After a project was read into the view: every layer its handler as above; picture layers
+// (Tag 999) blend at their opacity.
+void AttachPaintHandlers(const ImageViewModel& view,
+                         const std::function<LineToolState()>& lineTool = {});
