@@ -34,15 +34,21 @@ bool SameImage(const QImage& a, const QImage& b)
     return a.cacheKey() == b.cacheKey() || a == b;
 }
 
-bool SameState(const LayerState& a, const LayerState& b)
+// The fields beside the description and the outlines, the pictures last as the dearest.
+bool SameBesideOutlines(const LayerState& a, const LayerState& b)
 {
-    return a.description == b.description && a.poly.contours == b.poly.contours &&
-           a.bsc.contours == b.bsc.contours && a.location == b.location &&
-           a.bitmap.drawMode == b.bitmap.drawMode && a.bitmap.masterAlpha == b.bitmap.masterAlpha &&
+    return a.location == b.location && a.bitmap.drawMode == b.bitmap.drawMode &&
+           a.bitmap.masterAlpha == b.bitmap.masterAlpha &&
            a.bitmap.resampler == b.bitmap.resampler && a.scaled == b.scaled &&
            a.mouseEvents == b.mouseEvents && SameImage(a.bitmap.image, b.bitmap.image) &&
            SameImage(a.fillPicture, b.fillPicture) && SameImage(a.alphaMap, b.alphaMap) &&
            SameImage(a.source, b.source);
+}
+
+bool SameState(const LayerState& a, const LayerState& b)
+{
+    return a.description == b.description && a.poly.contours == b.poly.contours &&
+           a.bsc.contours == b.bsc.contours && SameBesideOutlines(a, b);
 }
 
 // An outline's shape within its bounds, in 1/256ths: what stays when a paint at another zoom
@@ -76,11 +82,7 @@ bool SameMeaning(const LayerState& a, const LayerState& b)
         d->bsc_polyinfo.reset();
         d->layerbsc_struct_flag.reset();
     }
-    if (!(da == db) || a.location != b.location || a.scaled != b.scaled ||
-        a.mouseEvents != b.mouseEvents || a.bitmap.drawMode != b.bitmap.drawMode ||
-        a.bitmap.masterAlpha != b.bitmap.masterAlpha || a.bitmap.resampler != b.bitmap.resampler ||
-        !SameImage(a.bitmap.image, b.bitmap.image) || !SameImage(a.fillPicture, b.fillPicture) ||
-        !SameImage(a.alphaMap, b.alphaMap) || !SameImage(a.source, b.source))
+    if (!(da == db) || !SameBesideOutlines(a, b))
         return false;
     const bool ownOutline = a.description.structchanged.value_or(false) ||
                             a.description.shapetype == ShapeKind::Poly ||
