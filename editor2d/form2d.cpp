@@ -464,13 +464,13 @@ void TForm2d::RestoredFromHistory(TLayerX* touched, bool resized)
     }
     if (touched && !touched->Visible())
         touched = nullptr;
+    // Settling before the step deselected, so selecting loads the layer's controls; the
+    // rebuilt list places the grid and needs its row chosen again.
     SelectLayer(touched);
     RefreshLayerList();
     layerList_->SelectRowOf(touched);
-    properties_->LoadLayerControls(touched);
     properties_->UpdateControlStates();
     image321_->Invalidate();
-    UpdateGrid();
     UpdatePreview();
 }
 
