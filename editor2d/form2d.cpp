@@ -135,21 +135,8 @@ void TForm2d::BuildLayout()
     properties_ = new LayerPropertyBinder(*pager_->options, *pager_->fill, *pager_->other,
                                           *pager_->polygon, *tools_, this);
     connect(properties_, &LayerPropertyBinder::LayerEdited, this, &TForm2d::UpdatePreview);
-    connect(properties_, &LayerPropertyBinder::LayerEdited, this, [this](TLayerX* layer) {
-        // Changes of one control on one layer, one after another, are one step.
-        const QWidget* control = properties_->EditedControl();
-        QString name = control ? control->accessibleName() : QString();
-        if (name.isEmpty() && control)
-            name = control->objectName();
-        const QString key = control ? control->objectName() + QLatin1Char(':') +
-                                          QString::number(quintptr(layer), 16)
-                                    : QString();
-        // Captions end in a colon: "Pen Width :".
-        name = name.simplified();
-        while (name.endsWith(QLatin1Char(':')))
-            name = name.chopped(1).trimmed();
-        history_->Record(QStringLiteral("Change %1").arg(name), key);
-    });
+    // Changes of one control on one layer, one after another, are one step.
+    connect(properties_, &LayerPropertyBinder::StepEdited, history_, &LayerHistory::Record);
     connect(tools_, &ToolController::SelectionChanged, this, [this](TLayerX* layer) {
         layerList_->SelectRowOf(layer);
         properties_->LoadLayerControls(layer);

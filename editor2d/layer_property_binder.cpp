@@ -38,6 +38,19 @@ int Round(double value)
     return int(std::lrint(value));
 }
 
+// "Change" and the control's caption without its colon ("Pen Width :"), or its object name
+// where it has no caption.
+QString StepName(const QWidget& control)
+{
+    QString name = control.accessibleName();
+    if (name.isEmpty())
+        name = control.objectName();
+    name = name.simplified();
+    while (name.endsWith(QLatin1Char(':')))
+        name = name.chopped(1).trimmed();
+    return QStringLiteral("Change %1").arg(name);
+}
+
 } // namespace
 
 void SetGreyed(QWidget* edit, bool greyed)
@@ -55,35 +68,36 @@ LayerPropertyBinder::LayerPropertyBinder(OptionsPage& options, FillPage& fill, O
     BindControls();
 }
 
-template <typename Write> void LayerPropertyBinder::Edit(Write write)
+template <typename Write> void LayerPropertyBinder::Edit(const QWidget* control, Write write)
 {
     TLayerX* layer = layer_;
     if (!loaded_ || !layer)
         return;
     write(*layer);
     layer->Changed();
-    ReportEdit(layer);
+    ReportEdit(control, layer);
 }
 
-void LayerPropertyBinder::ReportEdit(TLayerX* layer)
+void LayerPropertyBinder::ReportEdit(const QWidget* control, TLayerX* layer)
 {
-    edited_ = qobject_cast<QWidget*>(sender());
     emit LayerEdited(layer);
+    emit StepEdited(StepName(*control), control->objectName() + QLatin1Char(':') +
+                                            QString::number(quintptr(layer), 16));
 }
 
 void LayerPropertyBinder::BindControls()
 {
     auto spin = [this](SpinEdit* edit, auto write) {
         connect(edit, &SpinEdit::valueChanged, this,
-                [this, write](double v) { Edit([&](TLayerX& l) { write(l, v); }); });
+                [this, edit, write](double v) { Edit(edit, [&](TLayerX& l) { write(l, v); }); });
     };
     auto check = [this](auto* box, auto write) {
         connect(box, &std::remove_pointer_t<decltype(box)>::clicked, this,
-                [this, write](bool on) { Edit([&](TLayerX& l) { write(l, on); }); });
+                [this, box, write](bool on) { Edit(box, [&](TLayerX& l) { write(l, on); }); });
     };
     auto colour = [this](ColorSwatch* swatch, auto write) {
-        connect(swatch, &ColorSwatch::colorPicked, this, [this, write](const QColor& c) {
-            Edit([&](TLayerX& l) { write(l, FromQColor(c)); });
+        connect(swatch, &ColorSwatch::colorPicked, this, [this, swatch, write](const QColor& c) {
+            Edit(swatch, [&](TLayerX& l) { write(l, FromQColor(c)); });
         });
     };
 
@@ -107,7 +121,7 @@ void LayerPropertyBinder::BindControls()
     spin(fill_.gradientIntensity, [](TLayerX& l, double v) { l.gradient.setShift(Round(v)); });
     spin(fill_.gradientOffset, [](TLayerX& l, double v) { l.gradient.setRotation(Round(v)); });
     connect(fill_.gradientType, &QComboBox::activated, this, [this](int index) {
-        Edit([index](TLayerX& l) {
+        Edit(fill_.gradientType, [index](TLayerX& l) {
             if (index >= 0 && index < int(std::size(GradientTypeEntries)))
                 l.gradient.setStyle(GradientTypeEntries[index].style);
         });
@@ -115,7 +129,7 @@ void LayerPropertyBinder::BindControls()
     colour(fill_.gradientBegin, [](TLayerX& l, TColor c) { l.gradient.setColorbegin(c); });
     colour(fill_.gradientEnd, [](TLayerX& l, TColor c) { l.gradient.setColorend(c); });
     connect(fill_.gradientFill, &QCheckBox::clicked, this, [this](bool on) {
-        Edit([on](TLayerX& l) { l.xpfill = on; });
+        Edit(fill_.gradientFill, [on](TLayerX& l) { l.xpfill = on; });
         UpdateControlStates();
     });
     check(fill_.reverse, [](TLayerX& l, bool on) { l.gradient.setReverse(on); });
@@ -125,11 +139,11 @@ void LayerPropertyBinder::BindControls()
             tools_.CanvasPenColor = c;
             return;
         }
-        Edit([&](TLayerX& l) { l.pc = FromQColor(c); });
+        Edit(fill_.penColor, [&](TLayerX& l) { l.pc = FromQColor(c); });
     });
     connect(fill_.brushColor, &ColorSwatch::colorPicked, this, [this](const QColor& c) {
         tools_.CanvasBrushColor = c;
-        Edit([&](TLayerX& l) { l.bc = FromQColor(c); });
+        Edit(fill_.brushColor, [&](TLayerX& l) { l.bc = FromQColor(c); });
     });
     colour(fill_.edgeColor, [](TLayerX& l, TColor c) { l.aedgecolor = c; });
 
@@ -161,14 +175,14 @@ void LayerPropertyBinder::PenWidthChange(double value)
         layer_->Changed();
     }
     if (loaded_)
-        ReportEdit(layer_);
+        ReportEdit(options_.penWidth, layer_);
 }
 
 void LayerPropertyBinder::AntialiasedClick(bool checked)
 {
     // Picture layers take the flag as their stretch filter (nearest when off). The view is
     // repainted for them too, so it shows what the preview shows.
-    Edit([checked](TLayerX& l) { l.fantialiased = checked; });
+    Edit(options_.layerAntialiased, [checked](TLayerX& l) { l.fantialiased = checked; });
 }
 
 void LayerPropertyBinder::BezierTypeChange(int index)
@@ -179,7 +193,7 @@ void LayerPropertyBinder::BezierTypeChange(int index)
     layer_->polyinterface.fmode = PolyKind(std::clamp(index, 0, PolyKindCount - 1));
     LoadLayerControls(layer_);
     layer_->Changed();
-    ReportEdit(layer_);
+    ReportEdit(polygon_.bezierType, layer_);
 }
 
 void LayerPropertyBinder::BezierPolyCheckClick(bool checked)
@@ -191,7 +205,7 @@ void LayerPropertyBinder::BezierPolyCheckClick(bool checked)
     UpdateControlStates();
     if (layer_)
         LoadLayerControls(layer_);
-    ReportEdit(layer_);
+    ReportEdit(polygon_.bezierPolyCheck, layer_);
 }
 
 void LayerPropertyBinder::ShowCanvasPen()

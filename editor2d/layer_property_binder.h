@@ -5,8 +5,9 @@
 // ControlsLoaded is off and no control writes anything back, so selecting a layer never
 // changes it (a value outside a control's range is only shown clamped). A control the user
 // changes writes its field into the layer at once, asks it to repaint and reports the edit
-// (LayerEdited), after which the window refreshes its preview. UpdateControlStates enables
-// and greys the controls for the selected layer's kind and the tool mode.
+// (LayerEdited), after which the window refreshes its preview, then as an undo step named
+// for the control (StepEdited). UpdateControlStates enables and greys the controls for the
+// selected layer's kind and the tool mode.
 //
 // Without a selection the pen width and pen colour set the canvas pen of the pencil; the
 // brush colour is the canvas brush.
@@ -36,19 +37,20 @@ public:
     void ShowCanvasPen();
     TLayerX* Layer() const { return layer_; }
     bool ControlsLoaded() const { return loaded_; }
-    // The control of the last edit reported (null: none known).
-    QWidget* EditedControl() const { return edited_; }
 
 signals:
     // A control changed a field of the layer, or the canvas pen.
     void LayerEdited(TLayerX* layer);
+    // The same edit as an undo step: "Change" and the control's caption ("Change Pen
+    // Width"); edits of one control on one layer share the merge key.
+    void StepEdited(const QString& step, const QString& mergeKey);
     // UpdateControlStates is done: the window follows with what lies outside the pages.
     void StatesUpdated();
 
 private:
-    // Runs write on the selected layer, then repaints it and reports the edit; nothing
-    // without a selection or while the controls are being loaded.
-    template <typename Write> void Edit(Write write);
+    // Runs write on the selected layer, then repaints it and reports the edit of control;
+    // nothing without a selection or while the controls are being loaded.
+    template <typename Write> void Edit(const QWidget* control, Write write);
     void BindControls();
     void PenWidthChange(double value);
     void AntialiasedClick(bool checked);
@@ -64,11 +66,10 @@ private:
     OtherPage& other_;
     PolygonPage& polygon_;
     ToolController& tools_;
-    // Reports an edit by the control whose signal runs now.
-    void ReportEdit(TLayerX* layer);
+    // Reports an edit of control: LayerEdited, then StepEdited.
+    void ReportEdit(const QWidget* control, TLayerX* layer);
 
     QPointer<TLayerX> layer_;
-    QPointer<QWidget> edited_;
     bool loaded_ = true;
 };
 

@@ -18,6 +18,7 @@
 #include "tests/editor2d/view_mouse.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -367,6 +368,38 @@ TEST_F(LayerUndoTest, UndoSelectsTheLayerItTouchedAndShowsItsValues)
     redo();
     ASSERT_NE(form->SelectedLayer(), nullptr);
     EXPECT_EQ(form->SelectedLayer()->layername, QStringLiteral("B"));
+}
+
+TEST_F(LayerUndoTest, PropertyStepsAreNamedForTheirControl)
+{
+    struct Case {
+        const char* control;
+        std::function<void(TForm2d*)> edit;
+        const char* undo;
+    };
+    const Case cases[] = {
+        {"pen width", [](TForm2d* f) { find<SpinEdit>(f, "BMSpinEdit1")->setValue(5); },
+         "Undo Change Pen Width"},
+        {"pen width list",
+         [](TForm2d* f) { emit find<QComboBox>(f, "AdvOfficePenWidthSelector1")->activated(4); },
+         "Undo Change Pen Width"},
+        {"layer opacity", [](TForm2d* f) { find<SpinEdit>(f, "LayerOpacity")->setValue(90); },
+         "Undo Change Layer opacity"},
+        {"gradient type", [](TForm2d* f) { emit find<QComboBox>(f, "ComboBox1")->activated(3); },
+         "Undo Change Gradient type"},
+        {"edge colour",
+         [](TForm2d* f) { emit find<ColorSwatch>(f, "Panel21")->colorPicked(QColor(1, 2, 3)); },
+         "Undo Change Edge Color"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        open();
+        rect(form, QStringLiteral("R"));
+        const int steps = stack().index();
+        c.edit(form);
+        EXPECT_EQ(stack().index(), steps + 1);
+        EXPECT_EQ(window.Action("actUndo")->text().toStdString(), c.undo);
+    }
 }
 
 TEST_F(LayerUndoTest, TwentyMovesOfOneDragAreOneStep)
