@@ -660,7 +660,7 @@ SceneSnapshot SceneDocument::TakeSnapshot()
         shown.emplace_back(object, object->libMaterialName());
     RestoreSelectionMaterials();
     snapshot.scene = writeScene(*m_scene);
-    snapshot.library = writeMaterialLibrary(*m_library);
+    snapshot.library = m_libraryStream.Stream(*m_library);
     for (const auto& [object, link] : shown) {
         if (object)
             object->setLibMaterialName(link);
@@ -690,6 +690,7 @@ void SceneDocument::RestoreSnapshot(const SceneSnapshot& snapshot)
     for (int i = 0; i < library.count(); ++i)
         materials.push_back(std::make_unique<LibMaterial>(library.at(i)));
     m_library->assign(std::move(materials));
+    m_libraryStream.Remember(*m_library, snapshot.library);
     ReplaceScene(loaded);
     if (m_camera)
         m_camera->setTargetObject(m_target);

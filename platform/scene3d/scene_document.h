@@ -12,6 +12,7 @@
 //   doc.PasteObject(bytes);                 // "obj_3", not selected
 
 #include "platform/scene3d/camera.h"
+#include "platform/scene3d/library_stream_cache.h"
 #include "platform/scene3d/material_library.h"
 #include "platform/scene3d/scene.h"
 
@@ -175,6 +176,8 @@ private:
     QString GeneratedName(const QString& prefix) const;
 
     std::unique_ptr<MaterialLibrary> m_library;
+    // Snapshots of an unchanged library share one stream.
+    LibraryStreamCache m_libraryStream;
     std::unique_ptr<Scene> m_scene;
     QStringList m_selection;
     QPointer<SceneObject> m_primary;
