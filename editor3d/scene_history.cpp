@@ -4,6 +4,18 @@
 
 using namespace orlanda::scene3d;
 
+namespace {
+
+// The streams are shared between snapshots (a step's state before is the previous step's
+// state after; an unchanged library is one stream for all): each counts once.
+qint64 heldBytes(const SceneSnapshot& snapshot, HeldBlocks& blocks)
+{
+    return snapshot.byteSize() - snapshot.scene.size() - snapshot.library.size() +
+           blocks.count(snapshot.scene) + blocks.count(snapshot.library);
+}
+
+} // namespace
+
 class SceneStep : public SizedUndoCommand {
 public:
     SceneStep(SceneHistory& history, const QString& text, const QString& mergeKey,
@@ -15,6 +27,10 @@ public:
     }
 
     qint64 byteSize() const override { return before_.byteSize() + after_.byteSize(); }
+    qint64 unsharedBytes(HeldBlocks& blocks) const override
+    {
+        return heldBytes(after_, blocks) + heldBytes(before_, blocks);
+    }
     SizedUndoCommand* clone() const override
     {
         return new SceneStep(history_, text(), mergeKey_, before_, after_);

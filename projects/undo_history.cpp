@@ -15,21 +15,27 @@ CappedUndoStack::CappedUndoStack(QObject* parent) : QUndoStack(parent) {}
 
 qint64 CappedUndoStack::heldBytes() const
 {
+    HeldBlocks blocks;
     qint64 total = 0;
     for (int i = 0; i < index(); ++i)
-        total += static_cast<const SizedUndoCommand*>(command(i))->byteSize();
+        total += static_cast<const SizedUndoCommand*>(command(i))->unsharedBytes(blocks);
     return total;
 }
 
 void CappedUndoStack::pushStep(SizedUndoCommand* step)
 {
     push(step);
-    // The steps after the current one went with the push, so the sum covers all.
-    qint64 total = heldBytes();
+    // The steps after the current one went with the push. Summing from the newest down, a
+    // block shared with a dropped step counts for the kept one that still holds it.
+    HeldBlocks blocks;
+    qint64 total = 0;
     int drop = 0;
-    while (drop < index() - 1 && total > cap_) {
-        total -= static_cast<const SizedUndoCommand*>(command(drop))->byteSize();
-        ++drop;
+    for (int i = index() - 1; i >= 0; --i) {
+        total += static_cast<const SizedUndoCommand*>(command(i))->unsharedBytes(blocks);
+        if (total > cap_ && i < index() - 1) {
+            drop = i + 1;
+            break;
+        }
     }
     if (drop > 0)
         dropOldest(drop);

@@ -4,15 +4,32 @@
 // pushing a step that takes the steps up to the current one over the cap drops the oldest
 // ones. QUndoStack can only drop by count, so the stack is rebuilt from copies of the steps
 // it keeps; steps are therefore SizedUndoCommands, able to say their size and copy
-// themselves.
+// themselves. Steps that share bytes (one step's state after is the next one's state before)
+// count each shared QByteArray once, through HeldBlocks.
 //
 //   CappedUndoStack stack;                         // 256 MB
 //   stack.pushStep(new MyStep(before, after));     // runs the step, may drop old ones
 
+#include <QByteArray>
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <unordered_set>
+
 inline constexpr qint64 kDefaultUndoMemoryCap = 256LL * 1024 * 1024;
+
+// The byte blocks counted so far while the stack sums its steps.
+class HeldBlocks {
+public:
+    // The block's size the first time it (or an implicitly shared copy) is seen, then 0.
+    qint64 count(const QByteArray& block)
+    {
+        return seen_.insert(block.constData()).second ? block.size() : 0;
+    }
+
+private:
+    std::unordered_set<const char*> seen_;
+};
 
 class SizedUndoCommand : public QUndoCommand {
 public:
@@ -20,6 +37,9 @@ public:
 
     // Bytes the step holds (its snapshots), roughly.
     virtual qint64 byteSize() const = 0;
+    // The same without the blocks already counted; a step sharing blocks with others
+    // counts them through `blocks`.
+    virtual qint64 unsharedBytes(HeldBlocks&) const { return byteSize(); }
     // A copy in the same state, for the stack's rebuild; it is pushed without running.
     virtual SizedUndoCommand* clone() const = 0;
 
@@ -58,7 +78,7 @@ public:
     // than the cap. The newest step always stays.
     void pushStep(SizedUndoCommand* step);
 
-    // What the steps up to the current one hold.
+    // What the steps up to the current one hold, shared blocks once.
     qint64 heldBytes() const;
 
 private:
