@@ -60,7 +60,6 @@ SceneHistory::SceneHistory(SceneDocument& document, QObject* parent)
     : QObject(parent), document_(document)
 {
     stack_.setObjectName(QStringLiteral("SceneUndoStack"));
-    known_ = document_.TakeSnapshot();
 }
 
 void SceneHistory::Record(const QString& text, const QString& mergeKey)
@@ -68,6 +67,12 @@ void SceneHistory::Record(const QString& text, const QString& mergeKey)
     if (holds_ > 0)
         return;
     SceneSnapshot now = document_.TakeSnapshot();
+    if (!started_) {
+        // No state to go back to yet: this one is the start.
+        started_ = true;
+        known_ = std::move(now);
+        return;
+    }
     if (now.sameContent(known_)) {
         known_ = std::move(now);
         return;
@@ -80,13 +85,15 @@ void SceneHistory::Record(const QString& text, const QString& mergeKey)
 
 void SceneHistory::NoteSelection()
 {
-    document_.NoteSelection(known_);
+    if (started_)
+        document_.NoteSelection(known_);
 }
 
 void SceneHistory::Reset()
 {
     stack_.clear();
     known_ = document_.TakeSnapshot();
+    started_ = true;
 }
 
 void SceneHistory::Restore(const SceneSnapshot& snapshot)

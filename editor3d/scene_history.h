@@ -2,9 +2,12 @@
 // The undo steps of a 3D project. Each step holds the document's snapshot before and after
 // it (SceneDocument::TakeSnapshot); the window records a step after every change it makes,
 // and the history compares with the state it last knew, so a call that changed nothing adds
-// no step. Consecutive steps of one control (a merge key) become one.
+// no step. Consecutive steps of one control (a merge key) become one. The history starts
+// with the first Reset, once the window has filled the document, so that the window's
+// opening takes one snapshot.
 //
 //   SceneHistory history(document);
+//   history.Reset();                           // the state undo goes back to
 //   document.AddPrimitive(kSpherePrimitive);
 //   history.Record("Add Sphere2");            // "Undo Add Sphere2"
 //   history.Stack().undo();                    // the sphere is gone again
@@ -28,7 +31,8 @@ public:
     void Record(const QString& text, const QString& mergeKey = {});
     // The selection changed (not a step): undoing the next step selects as now.
     void NoteSelection();
-    // A new content (a file was read into the project): the steps before it are gone.
+    // The start, and a new content (a file was read into the project): the steps before it
+    // are gone.
     void Reset();
 
     // While one lives, Record does nothing: a command made of others records once itself.
@@ -57,5 +61,6 @@ private:
     orlanda::scene3d::SceneDocument& document_;
     CappedUndoStack stack_;
     orlanda::scene3d::SceneSnapshot known_;
+    bool started_ = false; // known_ holds a state
     int holds_ = 0;
 };
