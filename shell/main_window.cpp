@@ -2,11 +2,13 @@
 
 #include "platform/system/app_folders.h"
 #include "platform/system/dialog_service.h"
+#include "platform/system/error_hook.h"
 #include "platform/widgets/lazy_icon.h"
 #include "platform/widgets/name_dialog.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
+#include "shell/project_preferences.h"
 #include "shell/recent_projects.h"
 #include "shell/taskbar_placement.h"
 
@@ -146,7 +148,40 @@ QString TForm1::ProjectPageName() const
 {
     if (preferences_)
         return preferences_->ProjectPageName();
-    return ::ProjectPageName(Settings{}.projectNameFormat, PageCount());
+    return ::ProjectPageName(settings_.projectNameFormat, PageCount());
+}
+
+void TForm1::setPreferencesBuilder(std::function<TfrmPref*()> build)
+{
+    buildPreferences_ = std::move(build);
+}
+
+void TForm1::LoadAndApplySettings()
+{
+    // As the dialog does it: a file not wholly read is not applied.
+    Guarded([this] {
+        ReadSettingsFile(settings_, mainWindowRect());
+        appliedCanvasExtColor_ = ColorFromValue(settings_.canvasExtColor).rgb();
+        ApplySettingsTo(*this, settings_, EditorPreferences());
+    });
+}
+
+TfrmPref* TForm1::Preferences()
+{
+    if (!preferences_ && buildPreferences_) {
+        preferences_ = buildPreferences_();
+        preferences_->TakeOver(settings_, appliedCanvasExtColor_);
+    }
+    return preferences_;
+}
+
+ProjectPreferences TForm1::EditorPreferences() const
+{
+    if (preferences_)
+        return preferences_->EditorPreferences();
+    ProjectPreferences preferences = ProjectPreferencesFrom(settings_);
+    preferences.canvasColor = QColor::fromRgb(appliedCanvasExtColor_);
+    return preferences;
 }
 
 ProjectWindow* TForm1::AddProjectPage(ProjectKind kind, QSize canvasSize,
@@ -412,10 +447,11 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::ShowPreferences()
 {
-    if (!preferences_)
+    TfrmPref* preferences = Preferences();
+    if (!preferences)
         return;
-    preferences_->TakeSnapshot();
-    dialogs().runDialog(*preferences_);
+    preferences->TakeSnapshot();
+    dialogs().runDialog(*preferences);
 }
 
 void TForm1::ShowHelp()

@@ -71,8 +71,16 @@ public:
 
     // Wiring done at start-up.
     ProjectKindRegistry& ProjectKinds() { return kinds_; }
+    // The preferences dialog as the store of the settings.
     void setPreferences(TfrmPref* preferences) { preferences_ = preferences; }
-    TfrmPref* Preferences() const { return preferences_; }
+    // Or the dialog built on first use: until then the settings LoadAndApplySettings read
+    // stand in for it, and the dialog takes them over when built.
+    void setPreferencesBuilder(std::function<TfrmPref*()> build);
+    void LoadAndApplySettings();
+    // The preferences dialog, built now if need be.
+    TfrmPref* Preferences();
+    // The current settings as the project windows take them.
+    ProjectPreferences EditorPreferences() const;
     void setNewProjectDialog(std::function<NewProjectDialogHook*()> build);
     void setProjectFileCommands(ProjectFileCommands* commands) { fileCommands_ = commands; }
     void setAboutDialog(std::function<QDialog*()> build)
@@ -140,6 +148,9 @@ private:
     ColorTheme theme_ = ColorTheme::tsOffice2007Luna;
     ProjectKindRegistry kinds_;
     TfrmPref* preferences_ = nullptr;
+    std::function<TfrmPref*()> buildPreferences_;
+    Settings settings_;
+    QRgb appliedCanvasExtColor_ = ColorFromValue(Settings{}.canvasExtColor).rgb();
     std::function<NewProjectDialogHook*()> buildNewProjectDialog_;
     NewProjectDialogHook* newProjectDialog_ = nullptr;
     ProjectFileCommands* fileCommands_ = nullptr;

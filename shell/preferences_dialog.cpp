@@ -270,17 +270,16 @@ void TfrmPref::SetControls(const Settings& s)
         intensities_[i]->setValue(s.intensities[i]);
 }
 
-void TfrmPref::LoadSettings()
+void ReadSettingsFile(Settings& settings, const QRect& presentRect)
 {
     const QString path = SettingsFilePath();
     QFile file(path);
     if (!file.exists()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        const QRect rect = host_.mainWindowRect();
-        position_[0]->setValue(rect.left());
-        position_[1]->setValue(rect.top());
-        position_[2]->setValue(rect.width());
-        position_[3]->setValue(rect.height());
+        settings.winLeft = presentRect.left();
+        settings.winTop = presentRect.top();
+        settings.winWidth = presentRect.width();
+        settings.winHeight = presentRect.height();
         return;
     }
     // A pipe as the settings file would block the start before any window appears.
@@ -291,10 +290,27 @@ void TfrmPref::LoadSettings()
     if (read.failure)
         throw UserError(
             QStringLiteral("Cannot open file \"%1\": %2").arg(path, read.failure->reason));
-    const QByteArray& data = read.bytes;
+    ParseSettings(read.bytes, settings);
+}
+
+void ApplySettingsTo(PreferencesHost& host, const Settings& settings,
+                     const ProjectPreferences& preferences)
+{
+    for (ProjectWindow* window : host.projectWindows())
+        window->ApplyPreferences(preferences);
+    if (settings.saveWindow) {
+        // Fitted before it becomes a QRect, whose right edge could not hold such a sum.
+        host.setMainWindowRect(FitOnScreens(qint64(settings.winLeft), qint64(settings.winTop),
+                                            qint64(settings.winWidth), qint64(settings.winHeight),
+                                            AvailableScreenAreas()));
+    }
+}
+
+void TfrmPref::LoadSettings()
+{
     Settings settings = CurrentSettings();
     try {
-        ParseSettings(data, settings);
+        ReadSettingsFile(settings, host_.mainWindowRect());
     } catch (...) {
         SetControls(settings);
         throw;
@@ -312,15 +328,14 @@ void TfrmPref::SaveSettings()
 void TfrmPref::ApplySettings()
 {
     appliedCanvasExtColor_ = CanvasExtColor().rgb();
-    const ProjectPreferences preferences = EditorPreferences();
-    for (ProjectWindow* window : host_.projectWindows())
-        window->ApplyPreferences(preferences);
-    if (saveWindow_->isChecked()) {
-        // Fitted before it becomes a QRect, whose right edge could not hold such a sum.
-        host_.setMainWindowRect(FitOnScreens(
-            qint64(position_[0]->value()), qint64(position_[1]->value()),
-            qint64(position_[2]->value()), qint64(position_[3]->value()), AvailableScreenAreas()));
-    }
+    ApplySettingsTo(host_, CurrentSettings(), EditorPreferences());
+}
+
+void TfrmPref::TakeOver(const Settings& settings, QRgb appliedCanvasExtColor)
+{
+    SetControls(settings);
+    appliedCanvasExtColor_ = appliedCanvasExtColor;
+    snapshot_ = CurrentSettings();
 }
 
 void TfrmPref::LoadAndApplySettings()

@@ -24,6 +24,15 @@ public:
     virtual QList<ProjectWindow*> projectWindows() const = 0;
 };
 
+// Reads the settings file into `settings`. Without a file: creates the folder and takes
+// presentRect as the window position. Throws UserError when the file is short or unreadable;
+// the lines before the bad one are in `settings` by then.
+void ReadSettingsFile(Settings& settings, const QRect& presentRect);
+// Applies the settings: the editors' preferences to every project window and, when the
+// settings keep the window's place, that place (fitted on the screens) to the main window.
+void ApplySettingsTo(PreferencesHost& host, const Settings& settings,
+                     const ProjectPreferences& preferences);
+
 // "Program Preferences": the settings store of the running program. Other windows read the
 // current values through the typed accessors (they follow the controls at once, as the
 // editors read them on every repaint or mouse move); "OK" writes the settings file and
@@ -43,6 +52,10 @@ public:
     // The start-up step: LoadSettings, then ApplySettings only when the whole file was read;
     // a failure goes to the error hook.
     void LoadAndApplySettings();
+
+    // Takes over the settings held until the dialog was built, with the canvas extension
+    // colour as last applied.
+    void TakeOver(const Settings& settings, QRgb appliedCanvasExtColor);
 
     void TakeSnapshot();
     void RestoreSnapshot();

@@ -58,7 +58,7 @@ ThemeColors MainWindowProjectHost::CurrentThemeColors() const
 
 ProjectPreferences MainWindowProjectHost::Preferences() const
 {
-    if (main_ && main_->Preferences())
-        return main_->Preferences()->EditorPreferences();
+    if (main_)
+        return main_->EditorPreferences();
     return ProjectPreferencesFrom(Settings{});
 }

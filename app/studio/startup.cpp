@@ -47,15 +47,11 @@ void SetApplicationIdentity()
     }));
 }
 
-void CreatePreferences(TForm1& mainWindow)
-{
-    auto* preferences = new TfrmPref(mainWindow, &mainWindow);
-    mainWindow.setPreferences(preferences);
-    preferences->LoadAndApplySettings();
-}
-
 void PlugSharedDialogs(TForm1& mainWindow)
 {
+    mainWindow.LoadAndApplySettings();
+    mainWindow.setPreferencesBuilder(
+        [&mainWindow] { return new TfrmPref(mainWindow, &mainWindow); });
     PlugNewProjectDialog(mainWindow);
     PlugLayerDialogs(mainWindow);
     mainWindow.setAboutDialog([&mainWindow] { return new TFrmAbout(&mainWindow); });
@@ -74,7 +70,6 @@ std::unique_ptr<TForm1> StartStudio()
     auto mainWindow = std::make_unique<TForm1>();
     mainWindow->setRecentProjects(std::make_unique<RecentProjects>(RecentProjects::DefaultPath()));
     RegisterProjectKinds(*mainWindow);
-    CreatePreferences(*mainWindow);
     PlugSharedDialogs(*mainWindow);
     return mainWindow;
 }

@@ -11,24 +11,20 @@ class TForm1;
 // caption of message boxes. Window titles stay exactly as each window sets them.
 void SetApplicationIdentity();
 
-// Builds the preferences, which read and apply the settings file and then hold the settings
-// every window reads, and plugs them into the main window.
-void CreatePreferences(TForm1& mainWindow);
-
-// Plugs into the hooks of the main window and of the editors how the other shared dialogs
-// are built (new 2D project, text edit, layer rotation, pick transparent colour, about,
-// layer shadow, picture save window). Each is built once, owned by the main window, when
-// first opened; the render, export, import icon and send dialogs are built likewise by their
-// accessors and need nothing plugged. The 3D side plugs in the shape editor when it makes
-// its first window.
+// Reads and applies the settings file, then plugs into the hooks of the main window and of
+// the editors how the shared dialogs are built (preferences, new 2D project, text edit, layer
+// rotation, pick transparent colour, about, layer shadow, picture save window). Each is built
+// once, owned by the main window, when first opened; the render, export, import icon and send
+// dialogs are built likewise by their accessors and need nothing plugged. The 3D side plugs in
+// the shape editor when it makes its first window.
 void PlugSharedDialogs(TForm1& mainWindow);
 
 // Registers the project kinds (2D, 3D, Easy 2D) the main window can create, open and save.
 void RegisterProjectKinds(TForm1& mainWindow);
 
 // The start-up sequence after the application object exists: the main window, the project
-// kinds, the preferences, then the shared dialogs plugged in, none built. The window is
-// returned hidden.
+// kinds, then the settings applied and the shared dialogs plugged in, none built. The window
+// is returned hidden.
 std::unique_ptr<TForm1> StartStudio();
 
 // The files named on the command line (every argument after the program's own name; Qt has

@@ -22,6 +22,8 @@
 #include "platform/widgets/ribbon.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
+#include "shell/preferences_dialog.h"
+#include "shell/settings.h"
 #include "tests/support/temp_config.h"
 
 #include <QApplication>
@@ -64,7 +66,7 @@ template <class Dialog> qsizetype BuiltCount(TForm1& window)
     return window.findChildren<Dialog*>(QString(), Qt::FindDirectChildrenOnly).size();
 }
 
-TEST(Studio, StartUpBuildsTheWindowAndThePreferencesOnly)
+TEST(Studio, StartUpBuildsTheWindowAndNoSharedDialog)
 {
     TempConfigHome config;
     ScriptedDialogService dialogs;
@@ -74,16 +76,20 @@ TEST(Studio, StartUpBuildsTheWindowAndThePreferencesOnly)
     EXPECT_TRUE(window->Pager()->isHidden());
     EXPECT_EQ(window->ribbon()->currentPage(), 0);
     EXPECT_GE(window->ribbon()->pageCount(), 3);
-    ASSERT_NE(window->Preferences(), nullptr);
-    EXPECT_FALSE(window->Preferences()->isVisible());
 
-    // Every other shared dialog is built on first use, once, and owned by the main window;
-    // opening one builds no other.
+    // Every shared dialog is built on first use, once, and owned by the main window; opening
+    // one builds no other.
+    const auto answerClose = [&dialogs] { dialogs.answerDialog([](QDialog& d) { d.reject(); }); };
     const struct {
         const char* name;
         qsizetype (*built)(TForm1&);
         std::function<void()> open;
     } cases[] = {
+        {"preferences", BuiltCount<TfrmPref>,
+         [&] {
+             answerClose();
+             window->Action(QStringLiteral("actPreferences"))->trigger();
+         }},
         {"new 2D project", BuiltCount<TForm2>,
          [&] { window->Action(QStringLiteral("actNew2dDialog"))->trigger(); }},
         {"text edit", BuiltCount<TfrmTextEdit>, [] { SharedLayerDialogs().text.get(); }},
@@ -99,7 +105,7 @@ TEST(Studio, StartUpBuildsTheWindowAndThePreferencesOnly)
         {"pick colour", BuiltCount<TfrmPickClr>, [] { SharedLayerDialogs().pick.get(); }},
         {"about", BuiltCount<TFrmAbout>,
          [&] {
-             dialogs.answerDialog([](QDialog& about) { about.accept(); });
+             answerClose();
              window->Action(QStringLiteral("actAbout"))->trigger();
          }},
         {"import icon", BuiltCount<TfrmImportIco>, [&] { ImportIconDialogOf(*window); }},
@@ -120,7 +126,43 @@ TEST(Studio, StartUpBuildsTheWindowAndThePreferencesOnly)
             EXPECT_EQ(cases[later].built(*window), 0) << cases[later].name;
     }
     EXPECT_EQ(TfrmExtrusion::Shared(), window->findChild<TfrmExtrusion*>());
-    EXPECT_EQ(dialogs.texts(), (QStringList{"About Orlanda 3D", "About Orlanda 3D"}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Program Preferences", "Program Preferences",
+                                            "About Orlanda 3D", "About Orlanda 3D"}));
+}
+
+TEST(Studio, StartUpAppliesTheSettingsFileAndThePreferencesTakeThemOver)
+{
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard(dialogs);
+    Settings written;
+    written.projectNameFormat = QStringLiteral("Icon [num]");
+    written.canvasExtColor = RgbValue(10, 20, 30);
+    written.gridColor2d = RgbValue(1, 2, 3);
+    written.saveWindow = true;
+    written.winLeft = 40;
+    written.winTop = 30;
+    written.winWidth = 300;
+    written.winHeight = 200;
+    QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
+    QFile file(SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FormatSettings(written));
+    file.close();
+
+    const std::unique_ptr<TForm1> window = StartStudio();
+    EXPECT_EQ(window->ProjectPageName(), QStringLiteral("Icon 1"));
+    EXPECT_EQ(window->EditorPreferences().canvasColor, QColor(10, 20, 30));
+    EXPECT_EQ(window->EditorPreferences().gridColor2d, QColor(1, 2, 3));
+    EXPECT_EQ(window->size(), QSize(300, 200));
+    EXPECT_EQ(BuiltCount<TfrmPref>(*window), 0);
+
+    TfrmPref* preferences = window->Preferences();
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->CurrentSettings(), written);
+    EXPECT_EQ(preferences->AppliedCanvasExtColor(), qRgb(10, 20, 30));
+    EXPECT_EQ(window->ProjectPageName(), QStringLiteral("Icon 1"));
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST(Studio, StartUpWiresThe2DProjects)
