@@ -259,7 +259,9 @@ TEST(LocalStream, AnotherUserIsTurnedAwayOnBothSides)
     EXPECT_FALSE(LocalStreamRequest(theirs, "secret\n", ok.size(), 30000).has_value());
     ::kill(server2, SIGKILL);
     ASSERT_EQ(::waitpid(server2, &status, 0), server2);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the other user's server got the request";
+    // Killed while waiting, or ended by our closing unread: either way it got no request.
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "the other user's server got the request";
 }
 
 } // namespace
