@@ -1,6 +1,7 @@
 #include "layers2d/curve_smoothing.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -18,80 +19,68 @@ FixedPoint Offset(FixedPoint base, double dx, double dy)
     return {AddOffset(base.X, dx), AddOffset(base.Y, dy)};
 }
 
-double Sign(double v)
-{
-    return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0);
-}
-
-double PositiveAngle(double a)
-{
-    return a < 0 ? a + 2 * Pi : a;
-}
-
 // A unit vector, as cos and sin of its angle.
 struct Direction {
     double c = 1;
     double s = 0;
 };
 
-// The direction from b to p in the y-up sense of the angles.
-Direction Towards(FixedPoint b, FixedPoint p)
-{
-    const double x = double(p.X) - b.X;
-    const double y = double(b.Y) - p.Y;
-    const double length = std::sqrt(x * x + y * y);
-    return {x / length, y / length};
-}
-
 struct CornerGeometry {
     FixedPoint tangentA; // TA
     FixedPoint tangentC; // TC
     FixedPoint centre;   // O
-    double from = 0;     // theta0
-    double to = 0;       // theta1
-    Direction start;     // of theta0
-    Direction end;       // of theta1
-    Direction half;      // of half the sweep
+    Direction start;     // of the arc's first end
+    Direction end;       // of its last end
+    Direction half;      // of half the sweep; a zero sine: no arc
 };
 
-// The angles of the arc and of its centre follow from those of the two sides: the ends
-// are the sides turned by a quarter, and one sine and cosine of half the corner's angle
-// give the tangent length, the centre's distance and the arc's half sweep.
+// Everything follows from the unit vectors along the two sides: half their sum and half their
+// difference are as long as the cosine and the sine of half the corner's angle, and their cross
+// product tells which way it turns. The ends of the arc are the sides turned by a quarter, and
+// the arc sweeps half a turn less the corner's angle.
 CornerGeometry Geometry(FixedPoint a, FixedPoint b, FixedPoint c, double r)
 {
-    CornerGeometry g{b, b, b, 0, 0, {}, {}, {}};
+    CornerGeometry g{b, b, b, {}, {}, {}};
     if (a == b || b == c || a == c) {
         return g;
     }
-    const double alphaA = PositiveAngle(std::atan2(double(b.Y) - a.Y, double(a.X) - b.X));
-    const double alphaC = PositiveAngle(std::atan2(double(b.Y) - c.Y, double(c.X) - b.X));
-    const double delta = alphaA - alphaC;
-    const double sigma = Sign(delta);
-    const double cosHalf = std::cos(delta / 2);
-    const double sinHalf = std::sin(delta / 2);
-    const double t = std::abs(r * cosHalf / sinHalf);
-    const double d = std::abs(r / sinHalf);
-    if (!std::isfinite(t) || !std::isfinite(d)) {
+    // The sides from B, y up.
+    const double ax = double(a.X) - b.X;
+    const double ay = double(b.Y) - a.Y;
+    const double cx = double(c.X) - b.X;
+    const double cy = double(b.Y) - c.Y;
+    // Both products round the same real number when the sides are parallel: exactly zero then.
+    const double cross = cx * ay - cy * ax;
+    if (cross == 0 && cx * ax + cy * ay > 0) {
         // A and C on the same ray from B: no corner to round (the tangent would be infinite).
         return g;
     }
-    const Direction uA = Towards(b, a);
-    const Direction uC = Towards(b, c);
-    // The bisector lies within the corner: half the angle from C's side, turned by half a
-    // turn when the sides are more than half a turn apart.
-    const bool wide = std::abs(delta) > Pi;
-    const double cosM = wide ? -cosHalf : cosHalf;
-    const double sinM = wide ? -sinHalf : sinHalf;
-    const Direction m{uC.c * cosM - uC.s * sinM, uC.s * cosM + uC.c * sinM};
+    const double lengthA = std::sqrt(ax * ax + ay * ay);
+    const double lengthC = std::sqrt(cx * cx + cy * cy);
+    const Direction uA{ax / lengthA, ay / lengthA};
+    const Direction uC{cx / lengthC, cy / lengthC};
+    const double sumX = uA.c + uC.c;
+    const double sumY = uA.s + uC.s;
+    const double differenceX = uA.c - uC.c;
+    const double differenceY = uA.s - uC.s;
+    const double cosHalf = std::sqrt(sumX * sumX + sumY * sumY) / 2;
+    const double sinHalf = std::sqrt(differenceX * differenceX + differenceY * differenceY) / 2;
+    // Counter-clockwise from C's side to A's; a straight corner counts as turning so.
+    const double turn = cross < 0 ? -1.0 : 1.0;
+    const double t = std::abs(r * cosHalf / sinHalf);
+    const double d = std::abs(r / sinHalf);
+    if (!std::isfinite(t) || !std::isfinite(d)) {
+        return g;
+    }
+    // The bisector: C's side turned by half the corner's angle.
+    const double sinTurned = turn * sinHalf;
+    const Direction m{uC.c * cosHalf - uC.s * sinTurned, uC.s * cosHalf + uC.c * sinTurned};
     g.tangentA = Offset(b, t * uA.c, -t * uA.s);
     g.tangentC = Offset(b, t * uC.c, -t * uC.s);
     g.centre = Offset(b, d * m.c, -d * m.s);
-    g.from = std::abs(delta) < Pi ? alphaA + sigma * Pi / 2 : alphaA - sigma * Pi / 2;
-    g.to = g.from + sigma * (Pi - std::abs(delta));
-    const double turn = std::abs(delta) < Pi ? sigma : -sigma;
     g.start = {-turn * uA.s, turn * uA.c};
     g.end = {turn * uC.s, -turn * uC.c};
-    g.half = {std::abs(sinHalf), sigma * cosHalf};
+    g.half = {sinHalf, turn * cosHalf};
     return g;
 }
 
@@ -110,7 +99,16 @@ double ControlFactor(Direction half)
     return 4.0 / 3.0 * (1 - half.c) / half.s;
 }
 
-void Corner(BezierPath& path, FixedPoint a, FixedPoint b, FixedPoint c, TFixed r, bool withEnd)
+// Arcs are left out when |sweep| * 2r is under SmallestArc; a corner's half sweep is under a
+// quarter turn, so it is enough to compare its sine with that of the least one.
+double LeastHalfSweepSine(TFixed r)
+{
+    const double least = SmallestArc / (4.0 * r);
+    return r > 0 && least < Pi / 2 ? std::sin(least) : std::numeric_limits<double>::infinity();
+}
+
+void Corner(BezierPath& path, FixedPoint a, FixedPoint b, FixedPoint c, TFixed r, double leastSine,
+            bool withEnd)
 {
     if (a == b) {
         path.push_back(a);
@@ -126,13 +124,8 @@ void Corner(BezierPath& path, FixedPoint a, FixedPoint b, FixedPoint c, TFixed r
         path.push_back(g.tangentA);
     }
     path.push_back(g.tangentA);
-    const double sweep = g.to - g.from;
-    if (std::abs(sweep) < Pi) {
-        if (std::abs(sweep) * (2.0 * r) >= SmallestArc) {
-            AppendPiece(path, g.centre, r, r, ControlFactor(g.half), g.start, g.end);
-        }
-    } else {
-        AppendArc(path, g.centre, r, r, g.from, g.to);
+    if (std::abs(g.half.s) >= leastSine) {
+        AppendPiece(path, g.centre, r, r, ControlFactor(g.half), g.start, g.end);
     }
     if (withEnd) {
         path.push_back(g.tangentC);
@@ -208,14 +201,15 @@ BezierPath RoundedPath(const FixedContour& contour, TFixed radius)
     if (n == 2) {
         return {p[0], p[0], p[1], p[1]};
     }
+    const double leastSine = LeastHalfSweepSine(radius);
     for (std::size_t i = 0; i + 2 < n; ++i) {
-        Corner(path, p[i], p[i + 1], p[i + 2], radius, true);
+        Corner(path, p[i], p[i + 1], p[i + 2], radius, leastSine, true);
     }
-    Corner(path, p[n - 2], p[n - 1], p[0], radius, true);
+    Corner(path, p[n - 2], p[n - 1], p[0], radius, leastSine, true);
     if (p[n - 1] == p[0]) {
         return path;
     }
-    Corner(path, p[n - 1], p[0], p[1], radius, false);
+    Corner(path, p[n - 1], p[0], p[1], radius, leastSine, false);
     return path;
 }
 

@@ -122,12 +122,22 @@ TEST(RoundedPath, RepeatedPointsStillGiveAPath)
 
 TEST(RoundedPath, SpikeBackOnItselfIsNotRounded)
 {
-    // The corner at (100, 0) goes back along the same ray.
-    const BezierPath path = RoundedPath(Pixels({{0, 0}, {100, 0}, {50, 0}, {50, 50}}), Fixed(10.0));
-    ASSERT_FALSE(path.empty());
-    for (const FixedPoint& p : path) {
-        EXPECT_LE(std::abs(FixedToReal(p.X)), 200.0);
-        EXPECT_LE(std::abs(FixedToReal(p.Y)), 200.0);
+    // The corner at the second point goes back along the same ray; slanted, the two sides'
+    // unit vectors may differ in their last bits.
+    const FixedContour spikes[] = {
+        Pixels({{0, 0}, {100, 0}, {50, 0}, {50, 50}}),
+        Pixels({{0, 0}, {90, 180}, {60, 120}, {50, 50}}),
+        Pixels({{7, 3}, {7 + 3 * 37, 3 - 7 * 37}, {7 + 3 * 11, 3 - 7 * 11}, {50, 50}}),
+        Pixels({{-190, 10}, {-190 + 1.5 * 123, 10 + 0.5 * 123}, {-190 + 1.5 * 7, 10 + 0.5 * 7}}),
+    };
+    for (const FixedContour& spike : spikes) {
+        SCOPED_TRACE(FixedToReal(spike[1].X));
+        const BezierPath path = RoundedPath(spike, Fixed(10.0));
+        ASSERT_FALSE(path.empty());
+        for (const FixedPoint& p : path) {
+            EXPECT_LE(std::abs(FixedToReal(p.X)), 400.0);
+            EXPECT_LE(std::abs(FixedToReal(p.Y)), 400.0);
+        }
     }
 }
 
