@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#include <vector>
 
 // The font of a text layer; a layer owns its copy.
 struct LayerFont {
@@ -148,6 +149,13 @@ public:
     std::array<KeptPattern, 2> keptPatterns;
     // After the gradient or the fill picture was put back from elsewhere: their ids may repeat.
     void ForgetPatterns();
+
+    // Scratch of the outline fit: the contours it last started from and what it made of them.
+    // While `poly` is still what the fit made, the next fit starts again from the same
+    // contours, so that the view and the preview painting in turn at their own zooms do not
+    // wear the outline down by rounding.
+    std::vector<FixedContour> fitSource;
+    std::vector<FixedContour> fitResult;
 
 protected:
     // A picture layer stretches its picture smoothly when antialiased, by nearest pixel

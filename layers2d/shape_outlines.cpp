@@ -165,6 +165,12 @@ void FitOutlineToLocation(TLayerX& layer, const ViewMapping& mapping)
     if (right - left < 2 || bottom - top < 2) {
         return;
     }
+    if (layer.poly.contours == layer.fitResult) {
+        // Untouched since the last fit: start again from what that fit started from.
+        layer.poly.contours = layer.fitSource;
+    } else {
+        layer.fitSource = layer.poly.contours;
+    }
     const TFixed fixedLeft = Fixed(double(left));
     const TFixed fixedTop = Fixed(double(top));
     for (FixedContour& contour : layer.poly.contours) {
@@ -193,6 +199,7 @@ void FitOutlineToLocation(TLayerX& layer, const ViewMapping& mapping)
                                 FixedMul(SaturateFixed(std::int64_t(p.Y) - pt), sy));
         }
     }
+    layer.fitResult = layer.poly.contours;
 }
 
 void LocationFromOutline(TLayerX& layer, const ViewMapping& mapping)

@@ -32,15 +32,6 @@ protected:
         ASSERT_NE(form, nullptr);
         form->ProjectWidth = form->ProjectHeight = 256;
         BuildTwentyLayerProject(form->Project());
-        // A polygon whose structure was edited keeps its outline in the view pixels of the
-        // last paint, so each preview paint moves its edges by a level on the next repaint;
-        // that is no part of what a drag repaints.
-        std::vector<TLayerX*> edited;
-        for (TLayerX* layer : form->Project().Layers())
-            if (layer->structchanged)
-                edited.push_back(layer);
-        for (TLayerX* layer : edited)
-            layer->Free();
         form->AttachLayerHandlers();
         view = form->Image321();
         form->SetZoom(GetParam().zoom);

@@ -1,6 +1,7 @@
 #include "layers2d/layer.h"
 #include "layers2d/layer_painting.h"
 #include "layers2d/paint_handlers.h"
+#include "layers2d/shape_outlines.h"
 #include "platform/graphics2d/image_view_model.h"
 #include "platform/graphics2d/paint_buffer.h"
 
@@ -231,6 +232,57 @@ TEST_F(LayerRendering, ViewAndPreviewKeepTheirOwnPatterns)
 
     layer->ForgetPatterns();
     EXPECT_NE(paint(1).second, plain.second) << "made again";
+}
+
+// A layer painted at one zoom gives the same pixels however the view and the preview painted
+// it before, also where its outline keeps the view pixels of the last paint.
+TEST_F(LayerRendering, PixelsAtAZoomDoNotDependOnEarlierZooms)
+{
+    TLayerX* drawn = Shape(ShapeKind::Poly, {7.3, 11.6, 61.2, 83.9});
+    drawn->poly.contours[0] = {Fixed(3, 1),     Fixed(97.5, 12), Fixed(61, 40.25),
+                               Fixed(88, 93.7), Fixed(20, 70),   Fixed(8.125, 33)};
+    TLayerX* edited = Shape(ShapeKind::Ellipse, {38.4, 20.2, 93.1, 71.5});
+    edited->seg = 11;
+    BuildEllipseOutline(*edited);
+    edited->structchanged = true;
+    TLayerX* smooth = Shape(ShapeKind::Poly, {12.5, 40.7, 95.3, 97.1});
+    smooth->poly.contours[0] = {Fixed(0, 0), Fixed(33.3, 9), Fixed(71, 2), Fixed(66, 57),
+                                Fixed(5, 49.9)};
+    smooth->polyinterface.fenabled = true;
+    smooth->polyinterface.fmode = PolyKind::RndPoly;
+    smooth->polyinterface.roundness = 9;
+    for (TLayerX* layer : {drawn, edited, smooth}) {
+        layer->arenderbrush = true;
+        layer->useoutlinepoly = true;
+        layer->fantialiased = true;
+        layer->linesize = 3;
+        layer->bc = Green;
+        layer->pc = Red;
+        layer->falpha = 200;
+    }
+    const auto paint = [&](double scale) {
+        QImage picture(QSize(100, 100) * scale, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(0);
+        PaintBuffer buffer(picture, ViewMapping{scale, QPointF(0.5, 0.25) * scale});
+        view.PaintMapped(buffer);
+        return picture;
+    };
+    const struct {
+        double a, b;
+    } zooms[] = {{8, 1}, {1, 8}, {3, 1.7}, {2.5, 13}};
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(zoom.a);
+        const QImage fresh = paint(zoom.a);
+        for (int round = 0; round < 3; ++round) {
+            paint(zoom.b);
+            const QImage again = paint(zoom.a);
+            int differing = 0;
+            for (int y = 0; y < fresh.height(); ++y)
+                for (int x = 0; x < fresh.width(); ++x)
+                    differing += again.pixel(x, y) != fresh.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "round " << round;
+        }
+    }
 }
 
 // Zoomed in, a layer's pattern is made only where the view shows it, for that paint: any
