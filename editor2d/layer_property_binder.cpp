@@ -38,11 +38,14 @@ int Round(double value)
     return int(std::lrint(value));
 }
 
-// "Change" and the control's caption without its colon ("Pen Width :"), or its object name
-// where it has no caption.
+// "Change" and the control's caption without its colon ("Pen Width :"): its accessible name,
+// a button's own text, or its object name where it has neither.
 QString StepName(const QWidget& control)
 {
     QString name = control.accessibleName();
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
+    if (name.isEmpty() && button)
+        name = QString(button->text()).remove(QLatin1Char('&'));
     if (name.isEmpty())
         name = control.objectName();
     name = name.simplified();

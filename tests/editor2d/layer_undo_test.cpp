@@ -18,6 +18,7 @@
 #include "tests/editor2d/view_mouse.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QLineEdit>
@@ -390,6 +391,11 @@ TEST_F(LayerUndoTest, PropertyStepsAreNamedForTheirControl)
         {"edge colour",
          [](TForm2d* f) { emit find<ColorSwatch>(f, "Panel21")->colorPicked(QColor(1, 2, 3)); },
          "Undo Change Edge Color"},
+        // Check boxes are named by their own text.
+        {"bezier polygons", [](TForm2d* f) { find<QCheckBox>(f, "BezierPolyCheck")->click(); },
+         "Undo Change Enabled Bezier Polygons"},
+        {"layer edge", [](TForm2d* f) { find<QCheckBox>(f, "LMDCheckBox2")->click(); },
+         "Undo Change Show layer edge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
