@@ -438,6 +438,12 @@ void LocalStreamServer::Close()
 void LocalStreamServer::Accept()
 {
     for (;;) {
+        if (connections_ >= limits_.maxConnections) {
+            // Later peers wait in the listen queue, bounded by their own timeout, until a
+            // place frees: closing them would make each start a studio of its own.
+            watch_->setEnabled(false);
+            return;
+        }
         Descriptor peer(AcceptOne(listener_));
         if (peer.Get() < 0) {
             const int error = errno;
@@ -452,8 +458,7 @@ void LocalStreamServer::Accept()
             }
             return;
         }
-        if (!PeerTrusted(PeerUser(peer.Get()), ::getuid()) ||
-            connections_ >= limits_.maxConnections)
+        if (!PeerTrusted(PeerUser(peer.Get()), ::getuid()))
             continue;
         ++connections_;
         new Connection(peer.Release(), *this, watch_);
@@ -464,7 +469,8 @@ void LocalStreamServer::Finish(Connection& connection, const QByteArray* request
 {
     if (!connection.Stop())
         return;
-    --connections_;
+    if (connections_-- == limits_.maxConnections && watch_)
+        watch_->setEnabled(true);
     if (request) {
         for (qsizetype sent = 0; sent < answer_.size();) {
             const ssize_t n = ::send(connection.Fd(), answer_.constData() + sent,

@@ -47,7 +47,7 @@ public:
     struct Limits {
         qint64 maxRequestBytes;
         int timeoutMs;      // from accepting to a complete request
-        int maxConnections; // served at once; more are closed on arrival
+        int maxConnections; // served at once; more wait in the listen queue
     };
     // True once the bytes received form a complete request; throws std::invalid_argument
     // for bytes that never will.

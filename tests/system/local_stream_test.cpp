@@ -1,6 +1,6 @@
 // Requests between processes of one user over a local socket: addresses and peers checked,
-// the socket file user-only and never taken from a live server, silent and surplus peers
-// dropped without stopping the server.
+// the socket file user-only and never taken from a live server, silent peers dropped and
+// surplus ones kept waiting without stopping the server.
 #include <QtGlobal>
 #ifndef Q_OS_WIN
 #include "platform/system/local_stream.h"
@@ -139,7 +139,7 @@ TEST(LocalStream, RequestsAreAnsweredAndBrokenOnesDropped)
         EXPECT_EQ(received[i][0].toByteArray(), expected[i]);
 }
 
-TEST(LocalStream, SurplusPeersAreClosedOnArrival)
+TEST(LocalStream, SurplusPeersWaitForAPlace)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s"));
@@ -147,11 +147,17 @@ TEST(LocalStream, SurplusPeersAreClosedOnArrival)
     ASSERT_TRUE(server.Listen(path));
     const int silent[] = {ConnectRaw(AddressOf(path)), ConnectRaw(AddressOf(path))};
     EXPECT_TRUE(silent[0] >= 0 && silent[1] >= 0);
-    // Closed unread, so the client sees the end or a reset, never an answer.
-    EXPECT_EQ(Ask(path, "third\n").value_or(QByteArray()), QByteArray());
-    for (const int fd : silent)
-        ::close(fd);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Ask(path, "again\n") == ok; }, 30000));
+    std::future<std::optional<QByteArray>> third = std::async(std::launch::async, [=] {
+        return LocalStreamRequest(path, "third\n", ok.size(), 30000);
+    });
+    QTest::qWait(300);
+    EXPECT_NE(third.wait_for(0s), std::future_status::ready) << "served beyond the limit";
+    ::close(silent[0]);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return third.wait_for(0s) == std::future_status::ready; }, 60000));
+    EXPECT_EQ(third.get(), ok);
+    ::close(silent[1]);
+    EXPECT_EQ(Ask(path, "again\n"), ok);
 }
 
 TEST(LocalStream, TheSocketFileIsTheUsersAndNeverTakenFromALiveServer)
@@ -217,9 +223,10 @@ TEST(LocalStream, AnotherUserIsTurnedAwayOnBothSides)
             ::_exit(3);
         const char request[] = "from nobody\n";
         char reply[4] = {};
-        const bool sent = ::write(fd, request, sizeof request - 1) == sizeof request - 1;
+        // The server may have closed already: no SIGPIPE, and a failed send is no answer.
+        (void)::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
         // A trusted peer would get "OK\n"; this one only sees the end.
-        ::_exit(sent && ::read(fd, reply, sizeof reply) <= 0 ? 0 : 1);
+        ::_exit(::read(fd, reply, sizeof reply) > 0 ? 1 : 0);
     }
     int status = 0;
     ASSERT_TRUE(
