@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -58,7 +59,8 @@ void decodeColorBits(const char* bits, qint64 stride, TIconImageBits& image)
         image.indexes.resize(qsizetype(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uchar*>(bits + (height - 1 - y) * stride);
-        auto* line = reinterpret_cast<uchar*>(image.indexes.data()) + qsizetype(y) * width;
+        auto* line =
+            direct ? nullptr : reinterpret_cast<uchar*>(image.indexes.data()) + qsizetype(y) * width;
         IconArgb* pixels = direct ? image.pixels.data() + qsizetype(y) * width : nullptr;
         switch (image.kind) {
         case ipk1Bit:
@@ -396,6 +398,11 @@ TIconDirEntry IconNewRecord(TIconPixelKind kind, int width, int height)
 QByteArray IconFileBytes(bool cursor, const std::vector<TIconDirEntry>& records,
                          const std::vector<QByteArray>& blocks)
 {
+    if (records.size() != blocks.size())
+        throw std::invalid_argument("IconFileBytes needs one data block per record");
+    // The directory counts in 16 bits; the readers take no more than the list's limit.
+    if (records.size() > size_t(IconMaxImageCount))
+        throw EIconException(IconMessages::TooManyImages(int(records.size())));
     qsizetype total = IconFileHeaderSize + qsizetype(IconDirEntrySize) * records.size();
     for (const QByteArray& block : blocks)
         total += block.size();

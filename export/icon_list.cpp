@@ -175,8 +175,10 @@ void TIconCursorList::ParseBuffer()
 {
     TIconFileContent content = ReadIconFileBytes(m_buffer, DecodePngThroughQt);
     m_kind = content.cursor ? ickCursor : ickIcon;
-    for (const TIconFileImage& image : content.images)
+    for (TIconFileImage& image : content.images) {
         m_images.push_back(std::make_unique<TIconCursorImage>(this, image));
+        image.bits = {}; // its pixels live in the image's bitmaps now: hold them once
+    }
     if (!content.damage.isEmpty())
         throw EIconException(content.damage);
 }

@@ -12,19 +12,26 @@
 #include <QFile>
 #include <QImage>
 
+#ifdef Q_OS_LINUX
 #include <unistd.h>
+#endif
 
 using namespace orlanda::scene3d;
 
 namespace {
 
+// Resident memory where the system tells it cheaply; 0 elsewhere.
 double residentBytes()
 {
+#ifndef Q_OS_LINUX
+    return 0;
+#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+#endif
 }
 
 struct TexturedDocument {
