@@ -20,10 +20,6 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
-
-} // namespace
-
 void SetApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orlanda3D"));

@@ -6,6 +6,7 @@
 namespace {
 
 const Studio3DEntries kEntries = {
+    ORLANDA_VERSION,
     [](TForm1& mainWindow) {
         PlugShapeEditor(mainWindow);
         return Create3DProjectWindow(mainWindow);

@@ -6,19 +6,46 @@
 #include "shell/main_window.h"
 #include "shell/project_files.h"
 
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace {
+
+// Only a program in the build tree takes the module from there: an installed one never
+// binds to a module built from other sources.
+bool RunsFromBuildTree()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return false;
+    self[length] = '\0';
+    const QString tree = QFileInfo(QStringLiteral(ORLANDA_BUILD_DIR)).canonicalFilePath();
+    return !tree.isEmpty() && QString::fromLocal8Bit(self).startsWith(tree + QLatin1Char('/'));
+}
+
+} // namespace
+
 const Studio3DEntries& LoadStudio3DModule(const char* besideProgram, const char* built)
 {
     const Studio3DEntries* entries = nullptr;
+    bool otherVersion = false;
     QString failure;
-    OpenProgramModule(besideProgram, built,
-                      [&entries](void* handle) {
+    OpenProgramModule(besideProgram, RunsFromBuildTree() ? built : "",
+                      [&entries, &otherVersion](void* handle) {
                           using Entry = const Studio3DEntries* (*)();
                           const auto entry =
                               reinterpret_cast<Entry>(dlsym(handle, ORLANDA_STUDIO_3D_ENTRY));
                           entries = entry ? entry() : nullptr;
+                          if (entries && qstrcmp(entries->version, ORLANDA_VERSION) != 0) {
+                              otherVersion = true;
+                              entries = nullptr;
+                          }
                           return entries != nullptr;
                       },
                       failure);
+    if (!entries && otherVersion)
+        failure = QStringLiteral("its module belongs to another version of the program");
     if (!entries)
         throw OrlandaError(QStringLiteral("3D projects cannot be used: %1").arg(failure));
     return *entries;

@@ -13,6 +13,9 @@ class ProjectWindow;
 class TForm1;
 
 struct Studio3DEntries {
+    // The program's version the module was built with; a module of another one is refused,
+    // since it binds to the program's classes by name.
+    const char* version;
     // A new 3D project window, its commands wired to the main window's dialogs (the render
     // dialog and the shape editor, built on first use).
     ProjectWindow* (*createWindow)(TForm1& mainWindow);

@@ -43,6 +43,7 @@ inline void* OpenProgramModule(const char* besideProgram, const char* built,
         }
         if (takeEntries(handle))
             return handle;
+        dlclose(handle);
         failure = QStringLiteral("the module \"%1\" lacks its entries").arg(candidate);
     }
     if (failure.isEmpty())
