@@ -136,7 +136,7 @@ void TForm2d::BuildLayout()
                                           *pager_->polygon, *tools_, this);
     connect(properties_, &LayerPropertyBinder::LayerEdited, this, &TForm2d::UpdatePreview);
     // Changes of one control on one layer, one after another, are one step.
-    connect(properties_, &LayerPropertyBinder::StepEdited, history_, &LayerHistory::Record);
+    connect(properties_, &LayerPropertyBinder::StepEdited, history_, &LayerHistory::RecordEdit);
     connect(tools_, &ToolController::SelectionChanged, this, [this](TLayerX* layer) {
         layerList_->SelectRowOf(layer);
         properties_->LoadLayerControls(layer);

@@ -302,11 +302,7 @@ LayerHistory::Snapshot LayerHistory::Take()
         // Control points live only while an outline is edited.
         if (layer->shapetype == ShapeKind::CtrlPoint)
             continue;
-        quint64 id = layer->property(kIdProperty).toULongLong();
-        if (id == 0) {
-            id = nextId_++;
-            layer->setProperty(kIdProperty, id);
-        }
+        const quint64 id = IdOf(*layer);
         auto state = std::make_shared<const LayerState>(Capture(*layer));
         const auto* old = known.value(id);
         if (old && SameState(**old, *state))
@@ -315,6 +311,21 @@ LayerHistory::Snapshot LayerHistory::Take()
             snapshot.layers.emplace_back(id, std::move(state));
     }
     return snapshot;
+}
+
+quint64 LayerHistory::IdOf(TLayerX& layer)
+{
+    quint64 id = layer.property(kIdProperty).toULongLong();
+    if (id == 0) {
+        id = nextId_++;
+        layer.setProperty(kIdProperty, id);
+    }
+    return id;
+}
+
+void LayerHistory::RecordEdit(const QString& text, const QString& control, TLayerX* layer)
+{
+    Record(text, control + QLatin1Char(':') + QString::number(layer ? IdOf(*layer) : 0));
 }
 
 void LayerHistory::Record(const QString& text, const QString& mergeKey)

@@ -38,6 +38,9 @@ public:
     // A step named `text` from the last known state to the present one; consecutive steps
     // with the same non-empty merge key become one. Part of the open step while one is open.
     void Record(const QString& text, const QString& mergeKey = {});
+    // A step of one control's edit of one layer; the next edit of that control on that layer
+    // joins it. The layer is known by its history id: undo remakes layers, at any address.
+    void RecordEdit(const QString& text, const QString& control, TLayerX* layer);
     // Opens an operation of many events (nested ones join the outermost).
     void Open(const QString& text);
     // Closes it: the step ends with the present state, and goes when nothing changed. With
@@ -93,6 +96,8 @@ public:
 
 private:
     friend class LayerStep;
+    // The layer's id in the history, given on first sight; kept by the layer it was given to.
+    quint64 IdOf(TLayerX& layer);
     Snapshot Take();
     void Apply(const class LayerStep& step, bool forward);
     TLayerX* LayerById(quint64 id) const;

@@ -84,8 +84,7 @@ template <typename Write> void LayerPropertyBinder::Edit(const QWidget* control,
 void LayerPropertyBinder::ReportEdit(const QWidget* control, TLayerX* layer)
 {
     emit LayerEdited(layer);
-    emit StepEdited(StepName(*control), control->objectName() + QLatin1Char(':') +
-                                            QString::number(quintptr(layer), 16));
+    emit StepEdited(StepName(*control), control->objectName(), layer);
 }
 
 void LayerPropertyBinder::BindControls()

@@ -42,8 +42,9 @@ signals:
     // A control changed a field of the layer, or the canvas pen.
     void LayerEdited(TLayerX* layer);
     // The same edit as an undo step: "Change" and the control's caption ("Change Pen
-    // Width"); edits of one control on one layer share the merge key.
-    void StepEdited(const QString& step, const QString& mergeKey);
+    // Width"), the control's object name and the layer (null without a selection); edits of
+    // one control on one layer make one step.
+    void StepEdited(const QString& step, const QString& control, TLayerX* layer);
     // UpdateControlStates is done: the window follows with what lies outside the pages.
     void StatesUpdated();
 
