@@ -312,6 +312,11 @@ QByteArray EncodeIconBitmap(const TIconImageBits& bits)
     const qint64 xorStride = DibStride(width, bitCount);
     const qint64 andStride = DibStride(width, 1);
     const int colors = IconPaletteSize(bits.kind);
+    const bool direct = bits.kind == ipk24Bit || bits.kind == ipk32Bit;
+    const qsizetype count = qsizetype(width) * height;
+    if ((direct ? bits.pixels.size() : bits.indexes.size()) < count ||
+        bits.mask.size() < andStride * height)
+        throw std::invalid_argument("EncodeIconBitmap: bits smaller than the image");
 
     QByteArray block(IconBitmapDataSize(bits.kind, width, height), '\0');
     char* out = block.data();
@@ -331,12 +336,13 @@ QByteArray EncodeIconBitmap(const TIconImageBits& bits)
         at[2] = static_cast<char>(IconRed(color));
     }
 
-    // Bottom-up rows; padding bytes stay 0.
+    // Bottom-up rows; padding bytes stay 0. Direct kinds hold pixels, the others indexes.
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uchar*>(at + (height - 1 - y) * xorStride);
-        const auto* line =
-            reinterpret_cast<const uchar*>(bits.indexes.constData()) + qsizetype(y) * width;
-        const IconArgb* pixels = bits.pixels.constData() + qsizetype(y) * width;
+        const auto* line = direct ? nullptr
+                                  : reinterpret_cast<const uchar*>(bits.indexes.constData()) +
+                                        qsizetype(y) * width;
+        const IconArgb* pixels = direct ? bits.pixels.constData() + qsizetype(y) * width : nullptr;
         switch (bits.kind) {
         case ipk1Bit:
             for (int x = 0; x < width; ++x)
