@@ -92,8 +92,9 @@ struct PictureFile {
 struct QtPicture {
     QStyle::StandardPixmap picture;
     const char* name;
-    // The icon theme's name Fusion takes first when an icon theme is set, or none.
-    const char* themeName;
+    // The icon theme's names Fusion tries, in turn, when an icon theme is set; none for
+    // pictures it never takes from a theme.
+    std::array<const char*, 2> themeNames;
     std::array<PictureFile, 3> files;
 };
 
@@ -104,26 +105,35 @@ constexpr std::array<PictureFile, 3> kCommonSizes = {
 // drawn from XPM data, which loads no plugin; the apply picture is no size Fusion names). A file
 // that is not the size listed is Fusion's own icon once read, as Fusion treats it differently.
 const QtPicture kQtPictures[] = {
-    {QStyle::SP_DialogOpenButton, "standardbutton-open", "folder", kCommonSizes},
-    {QStyle::SP_DialogSaveButton, "standardbutton-save", "document-save", kCommonSizes},
-    {QStyle::SP_DialogCloseButton, "standardbutton-close", "window-close", kCommonSizes},
-    {QStyle::SP_DialogOkButton, "standardbutton-ok", "dialog-ok", kCommonSizes},
-    {QStyle::SP_DialogCancelButton, "standardbutton-cancel", "dialog-cancel", kCommonSizes},
-    {QStyle::SP_DialogDiscardButton, "standardbutton-delete", "edit-delete", kCommonSizes},
-    {QStyle::SP_DialogHelpButton, "standardbutton-help", "help-contents", kCommonSizes},
-    {QStyle::SP_ArrowBack, "left", "go-previous", kCommonSizes},
-    {QStyle::SP_ArrowLeft, "left", "go-previous", kCommonSizes},
-    {QStyle::SP_ArrowForward, "right", "go-next", kCommonSizes},
-    {QStyle::SP_ArrowRight, "right", "go-next", kCommonSizes},
-    {QStyle::SP_ArrowUp, "up", "go-up", kCommonSizes},
-    {QStyle::SP_ArrowDown, "down", "go-down", kCommonSizes},
-    {QStyle::SP_FileIcon, "file", "text-x-generic", kCommonSizes},
-    {QStyle::SP_FileDialogDetailedView, "viewdetailed", "view-list-details", kCommonSizes},
-    {QStyle::SP_TitleBarShadeButton, "titlebar-shade", nullptr,
+    {QStyle::SP_DialogOpenButton, "standardbutton-open", {"folder", "folder-open"}, kCommonSizes},
+    {QStyle::SP_DialogSaveButton, "standardbutton-save", {"document-save"}, kCommonSizes},
+    {QStyle::SP_DialogCloseButton, "standardbutton-close", {"window-close"}, kCommonSizes},
+    {QStyle::SP_DialogOkButton, "standardbutton-ok", {"dialog-ok"}, kCommonSizes},
+    {QStyle::SP_DialogCancelButton,
+     "standardbutton-cancel",
+     {"dialog-cancel", "process-stop"},
+     kCommonSizes},
+    {QStyle::SP_DialogDiscardButton, "standardbutton-delete", {"edit-delete"}, kCommonSizes},
+    {QStyle::SP_DialogHelpButton, "standardbutton-help", {"help-contents"}, kCommonSizes},
+    {QStyle::SP_ArrowBack, "left", {"go-previous"}, kCommonSizes},
+    {QStyle::SP_ArrowLeft, "left", {"go-previous"}, kCommonSizes},
+    {QStyle::SP_ArrowForward, "right", {"go-next"}, kCommonSizes},
+    {QStyle::SP_ArrowRight, "right", {"go-next"}, kCommonSizes},
+    {QStyle::SP_ArrowUp, "up", {"go-up"}, kCommonSizes},
+    {QStyle::SP_ArrowDown, "down", {"go-down"}, kCommonSizes},
+    {QStyle::SP_FileIcon, "file", {"text-x-generic"}, kCommonSizes},
+    {QStyle::SP_FileDialogDetailedView, "viewdetailed", {"view-list-details"}, kCommonSizes},
+    {QStyle::SP_TitleBarShadeButton,
+     "titlebar-shade",
+     {},
      {{{16, {16, 16}}, {32, {32, 32}}, {48, {48, 48}}}}},
-    {QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
+    {QStyle::SP_ToolBarHorizontalExtensionButton,
+     "toolbar-ext-h",
+     {},
      {{{8, {8, 5}}, {16, {16, 10}}, {32, {32, 20}}}}},
-    {QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
+    {QStyle::SP_ToolBarVerticalExtensionButton,
+     "toolbar-ext-v",
+     {},
      {{{5, {5, 8}}, {10, {10, 16}}, {20, {20, 32}}}}},
 };
 
@@ -265,9 +275,12 @@ QIcon QtPictureIcon(QStyle::StandardPixmap picture, Qt::LayoutDirection directio
     const QtPicture* entry = FindQtPicture(picture);
     if (!entry || direction == Qt::RightToLeft)
         return {};
-    if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty() &&
-        entry->themeName && QIcon::hasThemeIcon(QLatin1String(entry->themeName)))
-        return {};
+    if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty()) {
+        for (const char* name : entry->themeNames) {
+            if (name && QIcon::hasThemeIcon(QLatin1String(name)))
+                return {};
+        }
+    }
     auto state = std::make_shared<PictureState>();
     state->picture = entry;
     return QIcon(new QtPictureEngine(std::move(state)));
@@ -285,6 +298,18 @@ QIcon StandardIconNow(QStyle::StandardPixmap picture)
 }
 
 } // namespace
+
+QStringList LazyIconThemeNames(QStyle::StandardPixmap picture)
+{
+    QStringList names;
+    if (const QtPicture* entry = FindQtPicture(picture)) {
+        for (const char* name : entry->themeNames) {
+            if (name)
+                names << QLatin1String(name);
+        }
+    }
+    return names;
+}
 
 QIcon LazyIcon(std::function<QIcon()> make)
 {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyle>
 #include <functional>
 
@@ -19,6 +20,10 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap picture);
 // The icon theme's picture of that name, or the standard picture where the theme has none;
 // made when first shown.
 QIcon LazyThemeIcon(const QString& name, QStyle::StandardPixmap fallback);
+
+// The icon theme's names Fusion tries for a standard picture that is one of Qt's PNG files:
+// with a theme holding any of them, the picture is Fusion's own, made at once.
+QStringList LazyIconThemeNames(QStyle::StandardPixmap picture);
 
 // Fusion, whose standard icons that are Qt's own pictures read only the size drawn, when it
 // is first drawn; the pixels are Fusion's. Widgets ask for such icons while they are built

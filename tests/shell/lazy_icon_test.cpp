@@ -44,7 +44,8 @@ TEST(LazyIcon, IsMadeOnceWhenFirstUsedAndDrawsAsTheIconMadeAtOnce)
     EXPECT_EQ(copy.availableSizes(), eager.availableSizes());
     for (int size : {16, 24, 32, 48, 128}) {
         for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
-            EXPECT_EQ(lazy.actualSize(QSize(size, size), mode), eager.actualSize(QSize(size, size), mode));
+            EXPECT_EQ(lazy.actualSize(QSize(size, size), mode),
+                      eager.actualSize(QSize(size, size), mode));
             EXPECT_EQ(lazy.pixmap(size, mode).toImage(), eager.pixmap(size, mode).toImage())
                 << size << " " << mode;
         }
@@ -56,16 +57,26 @@ TEST(LazyIcon, IsMadeOnceWhenFirstUsedAndDrawsAsTheIconMadeAtOnce)
 
 // Every standard picture the program asks for, those Qt keeps as PNG files and others.
 const QStyle::StandardPixmap kPictures[] = {
-    QStyle::SP_DialogOpenButton,  QStyle::SP_DialogSaveButton,
-    QStyle::SP_DialogCloseButton, QStyle::SP_DialogOkButton,
-    QStyle::SP_DialogCancelButton, QStyle::SP_DialogApplyButton,
-    QStyle::SP_DialogDiscardButton, QStyle::SP_DialogHelpButton,
-    QStyle::SP_ArrowBack,         QStyle::SP_ArrowForward,
-    QStyle::SP_ArrowLeft,         QStyle::SP_ArrowRight,
-    QStyle::SP_ArrowUp,           QStyle::SP_ArrowDown,
-    QStyle::SP_FileIcon,          QStyle::SP_FileDialogDetailedView,
-    QStyle::SP_TitleBarShadeButton, QStyle::SP_ToolBarHorizontalExtensionButton,
-    QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_MessageBoxInformation,
+    QStyle::SP_DialogOpenButton,
+    QStyle::SP_DialogSaveButton,
+    QStyle::SP_DialogCloseButton,
+    QStyle::SP_DialogOkButton,
+    QStyle::SP_DialogCancelButton,
+    QStyle::SP_DialogApplyButton,
+    QStyle::SP_DialogDiscardButton,
+    QStyle::SP_DialogHelpButton,
+    QStyle::SP_ArrowBack,
+    QStyle::SP_ArrowForward,
+    QStyle::SP_ArrowLeft,
+    QStyle::SP_ArrowRight,
+    QStyle::SP_ArrowUp,
+    QStyle::SP_ArrowDown,
+    QStyle::SP_FileIcon,
+    QStyle::SP_FileDialogDetailedView,
+    QStyle::SP_TitleBarShadeButton,
+    QStyle::SP_ToolBarHorizontalExtensionButton,
+    QStyle::SP_ToolBarVerticalExtensionButton,
+    QStyle::SP_MessageBoxInformation,
 };
 
 // Sizes, pixels in every mode and painting, as the icon made by the style itself.
@@ -105,43 +116,109 @@ TEST(LazyIcon, StandardPicturesAreFusionsAtEverySize)
     }
 }
 
-// With an icon theme, the theme's picture wins where Fusion would take it, Qt's elsewhere.
-TEST(LazyIcon, StandardPicturesFollowAnIconThemeAsFusionDoes)
-{
-    QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("lazytest/16x16/actions"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile index(root.filePath(QStringLiteral("lazytest/index.theme")));
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=lazytest\nDirectories=16x16/actions\n\n"
-                "[16x16/actions]\nSize=16\nType=Fixed\n");
-    index.close();
-    QImage red(16, 16, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    // Theme names of the standard pictures and near misses; "go-up" and "dialog-cancel" left
-    // out so that those come from Qt's files.
-    for (const char* name :
-         {"folder", "document-open", "document-save", "window-close", "dialog-close", "dialog-ok",
-          "dialog-ok-apply", "edit-delete", "help-contents", "help-about", "go-previous",
-          "go-next", "go-down", "text-x-generic", "view-list-details", "window-shade",
-          "dialog-information"})
-        ASSERT_TRUE(red.save(folder + QLatin1Char('/') + QLatin1String(name) + ".png"));
+// Theme names the standard pictures might take, and near misses.
+// clang-format off
+const char* const kThemeNames[] = {
+    "folder", "folder-open", "document-open", "document-save", "document-save-as", "window-close",
+    "dialog-close", "dialog-ok", "dialog-ok-apply", "dialog-cancel", "process-stop", "edit-delete",
+    "edit-clear", "help-contents", "help-about", "help-browser", "go-previous", "go-next", "go-up",
+    "go-down", "go-first", "text-x-generic", "view-list-details", "view-list-text", "window-shade",
+    "dialog-information", "edit-undo", "edit-redo", "folder-new", "document-new", "dialog-apply",
+    "dialog-error", "user-trash", "list-remove", "go-home", "go-top", "go-bottom", "go-last",
+    "arrow-left", "arrow-right", "arrow-up", "arrow-down", "text-plain", "unknown",
+    "view-list-icons", "view-list-tree", "window-minimize", "application-exit", "help-faq",
+    "go-previous-view", "go-next-view", "edit-clear-list",
+};
+// clang-format on
 
-    const QStringList paths = QIcon::themeSearchPaths();
-    QIcon::setThemeSearchPaths({root.path()});
-    QIcon::setThemeName(QStringLiteral("lazytest"));
+// Sets an icon theme for a test and puts back the one set before.
+class IconThemeScope {
+public:
+    IconThemeScope() : name_(QIcon::themeName()), paths_(QIcon::themeSearchPaths()) {}
+    ~IconThemeScope()
+    {
+        QIcon::setThemeSearchPaths(paths_);
+        QIcon::setThemeName(name_);
+    }
+
+    // A fresh theme (a new name, so nothing of an earlier one is cached) holding a picture of
+    // its own colour for each of the names.
+    void use(const QStringList& names)
+    {
+        const QString theme = QStringLiteral("lazytest%1").arg(++count_);
+        const QString folder = root_.filePath(theme + QStringLiteral("/16x16/actions"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile index(root_.filePath(theme + QStringLiteral("/index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=" + theme.toLatin1() +
+                    "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        for (const QString& name : names) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(QColor::fromHsv(int(qHash(name) % 360), 200, 200));
+            ASSERT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        }
+        QIcon::setThemeSearchPaths({root_.path()});
+        QIcon::setThemeName(theme);
+    }
+
+private:
+    QString name_;
+    QStringList paths_;
+    QTemporaryDir root_;
+    int count_ = 0;
+};
+
+// The lazy style's picture is Fusion's under the current theme, whichever names it holds.
+void ExpectFusionsPicturesUnderTheTheme(const QString& theme)
+{
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     LazyIconStyle lazy;
     for (QStyle::StandardPixmap picture : kPictures) {
+        const QString what =
+            QLatin1String(QMetaEnum::fromType<QStyle::StandardPixmap>().valueToKey(picture)) +
+            QStringLiteral(" with ") + theme;
         const QIcon icon = lazy.standardIcon(picture);
         const QIcon expected = fusion->standardIcon(picture);
-        EXPECT_EQ(icon.name(), expected.name()) << int(picture);
+        EXPECT_EQ(icon.name().toStdString(), expected.name().toStdString()) << what.toStdString();
         for (int size : {16, 32})
             EXPECT_EQ(icon.pixmap(size).toImage(), expected.pixmap(size).toImage())
-                << int(picture) << " " << size;
+                << what.toStdString() << " " << size;
     }
-    QIcon::setThemeName(QString());
-    QIcon::setThemeSearchPaths(paths);
+}
+
+// With an icon theme, the theme's picture wins where Fusion would take it, Qt's elsewhere: for
+// each theme name the style knows, a theme lacking just that name and one holding only it (and
+// one lacking all of a picture's names).
+TEST(LazyIcon, StandardPicturesFollowAnIconThemeAsFusionDoes)
+{
+    QStringList all;
+    for (const char* name : kThemeNames)
+        all << QLatin1String(name);
+    IconThemeScope scope;
+    scope.use(all);
+    ExpectFusionsPicturesUnderTheTheme(QStringLiteral("every name"));
+    int named = 0;
+    for (QStyle::StandardPixmap picture : kPictures) {
+        const QStringList own = LazyIconThemeNames(picture);
+        for (const QString& name : own) {
+            ++named;
+            QStringList others = all;
+            others.removeAll(name);
+            scope.use(others);
+            ExpectFusionsPicturesUnderTheTheme(QStringLiteral("all but ") + name);
+            scope.use({name});
+            ExpectFusionsPicturesUnderTheTheme(QStringLiteral("only ") + name);
+        }
+        if (own.size() > 1) {
+            QStringList others = all;
+            for (const QString& name : own)
+                others.removeAll(name);
+            scope.use(others);
+            ExpectFusionsPicturesUnderTheTheme(QStringLiteral("none of ") + own.join(u' '));
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 // Where the pictures are read by name, they must be the very pictures the style gives.
@@ -163,10 +240,10 @@ TEST(LazyIcon, MainWindowCommandsShowTheStylesPictures)
         {"actNextProject", style->standardIcon(QStyle::SP_ArrowForward)},
         {"actStatusBar", style->standardIcon(QStyle::SP_TitleBarShadeButton)},
         {"actEditPageTitle", style->standardIcon(QStyle::SP_FileDialogDetailedView)},
-        {"actUndo", QIcon::fromTheme(QStringLiteral("edit-undo"),
-                                     style->standardIcon(QStyle::SP_ArrowLeft))},
-        {"actRedo", QIcon::fromTheme(QStringLiteral("edit-redo"),
-                                     style->standardIcon(QStyle::SP_ArrowRight))},
+        {"actUndo",
+         QIcon::fromTheme(QStringLiteral("edit-undo"), style->standardIcon(QStyle::SP_ArrowLeft))},
+        {"actRedo",
+         QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowRight))},
         {"actHelp", style->standardIcon(QStyle::SP_DialogHelpButton)},
         {"actAbout", style->standardIcon(QStyle::SP_MessageBoxInformation)},
     };
