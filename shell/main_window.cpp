@@ -18,11 +18,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
-#include <QPainter>
 #include <QToolButton>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -99,6 +99,11 @@ TForm1::~TForm1()
     // The stacks go with their pages after the pager has begun to go.
     for (ProjectWindow* window : projectWindows())
         ForgetUndoStack(*this, window);
+    // The pages go while the window is whole: a project window going may still read the
+    // preferences, which until the dialog is built are this window's own settings.
+    disconnect(pager_, nullptr, this, nullptr);
+    while (pager_->count() > 0)
+        pager_->freePage(pager_->count() - 1);
     if (theMainWindow == this)
         theMainWindow = nullptr;
 }

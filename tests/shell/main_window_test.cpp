@@ -1,11 +1,11 @@
 #include "platform/system/app_folders.h"
 #include "platform/system/error_hook.h"
 #include "platform/system/scripted_dialog_service.h"
+#include "platform/widgets/name_dialog.h"
 #include "platform/widgets/project_pager.h"
 #include "platform/widgets/ribbon.h"
 #include "platform/widgets/status_bar.h"
 #include "shell/main_window.h"
-#include "platform/widgets/name_dialog.h"
 #include "tests/shell/test_project_window.h"
 #include "tests/support/temp_config.h"
 
@@ -143,6 +143,49 @@ TEST_F(MainWindowTest, FailedSetUpLeavesNoPageOrWindowBehind)
         EXPECT_EQ(window.ActiveProject(), before);
         EXPECT_EQ(pager()->isVisible(), pageOpenBefore);
     }
+}
+
+// A project window that asks the main window for the preferences as it goes.
+class PreferencesReadingWindow : public TestProjectWindow {
+public:
+    PreferencesReadingWindow(TForm1& main, std::vector<bool>& readWhole)
+        : TestProjectWindow(ProjectKind::Project2D), main_(main), readWhole_(readWhole)
+    {
+    }
+    ~PreferencesReadingWindow() override
+    {
+        // Still a whole TForm1, its settings not yet destroyed, when the pages go.
+        const bool whole = qobject_cast<TForm1*>(static_cast<QObject*>(&main_)) != nullptr;
+        readWhole_.push_back(whole);
+        if (whole)
+            readWhole_.back() = main_.EditorPreferences().canvasColor.isValid();
+    }
+
+private:
+    TForm1& main_;
+    std::vector<bool>& readWhole_;
+};
+
+TEST(MainWindowTeardown, PagesGoWhileThePreferencesCanStillBeRead)
+{
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard{dialogs};
+    std::vector<bool> readWhole;
+    {
+        TForm1 main; // no preferences dialog built: the window's own settings stand in
+        main.ProjectKinds().add(
+            {ProjectKind::Project2D,
+             {},
+             {},
+             [&](QSize) { return new PreferencesReadingWindow(main, readWhole); },
+             {},
+             {}});
+        main.LoadAndApplySettings();
+        main.AddProjectPage(ProjectKind::Project2D);
+        main.AddProjectPage(ProjectKind::Project2D);
+    }
+    EXPECT_EQ(readWhole, std::vector<bool>({true, true}));
 }
 
 TEST_F(MainWindowTest, NewPagesAreNamedAfterTheOpenCount)
