@@ -72,8 +72,11 @@ struct SceneSnapshot {
     // Same objects, materials and list (the selection aside).
     bool sameContent(const SceneSnapshot& other) const
     {
-        return scene == other.scene && library == other.library &&
-               materialList == other.materialList;
+        // An unchanged library is one shared stream: its data is the same, not just equal.
+        const bool sameLibrary = (library.constData() == other.library.constData() &&
+                                  library.size() == other.library.size()) ||
+                                 library == other.library;
+        return scene == other.scene && sameLibrary && materialList == other.materialList;
     }
 };
 
