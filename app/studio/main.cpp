@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<TForm1> mainWindow = StartStudio();
     InstanceChannel channel;
     ListenForLaterStarts(*mainWindow, channel, channelName);
+    GiveWindowIconAfterFirstFrame(*mainWindow);
     if (qEnvironmentVariable("ORLANDA_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
         QuitAfterFirstFrame(*mainWindow);
     mainWindow->show();

@@ -18,7 +18,9 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 void SetApplicationIdentity()
 {
@@ -95,32 +97,50 @@ void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QS
 
 namespace {
 
-// Ends the loop after the first paint of a widget in the window (exit, not quit: quitting
-// closes the window, which asks the user). Queued, so the frame is
-// flushed to the screen before the loop ends.
+// Runs `then` after the first paint of a widget in the window. Queued, so the frame is
+// flushed to the screen first.
 class FirstFrameWatch : public QObject {
 public:
-    explicit FirstFrameWatch(QWidget& window) : QObject(&window), window_(&window) {}
+    FirstFrameWatch(QWidget& window, std::function<void()> then)
+        : QObject(&window), window_(&window), then_(std::move(then))
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && window_ &&
             static_cast<QWidget*>(watched)->window() == window_) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), then_, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
     QPointer<QWidget> window_;
+    std::function<void()> then_;
 };
+
+void AfterFirstFrame(QWidget& window, std::function<void()> then)
+{
+    QCoreApplication::instance()->installEventFilter(new FirstFrameWatch(window, std::move(then)));
+}
 
 } // namespace
 
 void QuitAfterFirstFrame(QWidget& window)
 {
-    QCoreApplication::instance()->installEventFilter(new FirstFrameWatch(window));
+    // Exit, not quit: quitting closes the window, which asks the user.
+    AfterFirstFrame(window, [] { QCoreApplication::exit(0); });
+}
+
+void GiveWindowIconAfterFirstFrame(QWidget& window)
+{
+    const QIcon icon = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    // A pass of the loop later, so the frame's own events come first.
+    AfterFirstFrame(window, [icon] {
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [icon] { QApplication::setWindowIcon(icon); });
+    });
 }

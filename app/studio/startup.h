@@ -38,3 +38,8 @@ void ListenForLaterStarts(TForm1& mainWindow, InstanceChannel& channel, const QS
 // For measuring the start: ends the event loop once the window has painted its first frame.
 // The studio does this when ORLANDA_QUIT_AFTER_FIRST_FRAME is set to 1.
 void QuitAfterFirstFrame(QWidget& window);
+
+// The window system converts every size of the program's icon when a window is made (under
+// X11 about a quarter of the start): the window comes up without it and the program's icon
+// is set again once the window has painted its first frame.
+void GiveWindowIconAfterFirstFrame(QWidget& window);

@@ -33,6 +33,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <QProcess>
 #include <QTimer>
 #include <functional>
@@ -182,6 +183,22 @@ TEST(Studio, StartUpWiresThe2DProjects)
     auto* project = qobject_cast<TForm2d*>(window->ActiveProject());
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->ProjectWidth, 24);
+}
+
+TEST(Studio, TheWindowTakesTheIconAfterItsFirstFrame)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    const QIcon icon(picture);
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(icon);
+    QWidget window;
+    GiveWindowIconAfterFirstFrame(window);
+    EXPECT_TRUE(QApplication::windowIcon().isNull()); // not converted while the window is made
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::windowIcon().cacheKey() == icon.cacheKey(); }));
+    QApplication::setWindowIcon(before);
 }
 
 TEST(Studio, WindowIconHoldsThePictureOfEverySize)
