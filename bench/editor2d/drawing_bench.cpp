@@ -122,22 +122,24 @@ void ControlPointDrag(benchmark::State& state)
     DragFrom(state, w, {point->Location().Left + 5, point->Location().Top + 5}, {3, 2});
 }
 
-void PencilStroke(benchmark::State& state)
+// A stroke of a canvas tool from one point of the canvas.
+void ToolDrag(benchmark::State& state, QToolButton* ToolController::*tool)
 {
     Window w;
     if (!w.sized())
         state.SkipWithError("viewport not 1000 x 800");
-    w.form.Tools().pencilTool->click();
+    (w.form.Tools().*tool)->click();
     DragFrom(state, w, w.at(60.5, 60.5), {5, 3});
+}
+
+void PencilStroke(benchmark::State& state)
+{
+    ToolDrag(state, &ToolController::pencilTool);
 }
 
 void LineDrag(benchmark::State& state)
 {
-    Window w;
-    if (!w.sized())
-        state.SkipWithError("viewport not 1000 x 800");
-    w.form.Tools().lineTool->click();
-    DragFrom(state, w, w.at(60.5, 60.5), {5, 3});
+    ToolDrag(state, &ToolController::lineTool);
 }
 
 void FloodFill(benchmark::State& state)
@@ -165,34 +167,21 @@ void PencilLine(benchmark::State& state)
     }
 }
 
-BENCHMARK(FrameDrag)
-    ->ArgName("preview")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(ControlPointDrag)
-    ->ArgName("preview")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(PencilStroke)
-    ->ArgName("preview")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(LineDrag)
-    ->ArgName("preview")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Each drag is measured without (0) and with (1) the preview's render in the move.
+void DragRuns(benchmark::internal::Benchmark* drag)
+{
+    drag->ArgName("preview")
+        ->Arg(0)
+        ->Arg(1)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(FrameDrag)->Apply(DragRuns);
+BENCHMARK(ControlPointDrag)->Apply(DragRuns);
+BENCHMARK(PencilStroke)->Apply(DragRuns);
+BENCHMARK(LineDrag)->Apply(DragRuns);
 BENCHMARK(FloodFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(PencilLine)->Unit(benchmark::kMillisecond);
 
