@@ -180,12 +180,14 @@ bool InstanceChannel::Listen(const QString& serverName)
     delete server_;
     server_ = nullptr;
     auto* server = new LocalStreamServer(
-        [](const QByteArray& bytes) { return ParseMessage(bytes).has_value(); }, answer,
-        {MaxMessageBytes, receiveTimeoutMs, maxSenders}, this);
-    connect(server, &LocalStreamServer::RequestReceived, this, [this](const QByteArray& request) {
-        if (const std::optional<QStringList> files = ParseMessage(request))
-            emit FilesReceived(*files);
-    });
+        [](const QByteArray& bytes) -> std::optional<QVariant> {
+            if (std::optional<QStringList> files = ParseMessage(bytes))
+                return QVariant(*files);
+            return std::nullopt;
+        },
+        answer, {MaxMessageBytes, receiveTimeoutMs, maxSenders}, this);
+    connect(server, &LocalStreamServer::RequestReceived, this,
+            [this](const QVariant& files) { emit FilesReceived(files.toStringList()); });
     if (!server->Listen(LocalSocketPath(serverName))) {
         delete server;
         return false;

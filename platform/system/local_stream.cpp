@@ -40,10 +40,14 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
+    // Keeps errno, so a failure can still be told after the descriptor is let go.
     void Reset()
     {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
+            const int error = errno;
             ::close(fd_);
+            errno = error;
+        }
         fd_ = -1;
     }
 
@@ -186,12 +190,21 @@ bool SameFile(const QByteArray& native, dev_t device, ino_t inode)
     return ::lstat(native.constData(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
 }
 
+// The folder holding the socket's name, with its closing slash; empty for the current one.
+QByteArray FolderOf(const QByteArray& native)
+{
+    return native.left(native.lastIndexOf('/') + 1);
+}
+
 // The socket is bound inside a folder only we may enter and made user-only there, so no one
 // can reach it before its mode is right; the folder goes when the socket has its name.
 class PrivateFolder {
 public:
+    static constexpr char prefix[] = ".ls";
+    static constexpr int randomLetters = 6; // the X's mkdtemp fills
+
     explicit PrivateFolder(const QByteArray& besides)
-        : path_(besides.left(besides.lastIndexOf('/') + 1) + ".lsXXXXXX")
+        : path_(FolderOf(besides) + prefix + QByteArray(randomLetters, 'X'))
     {
         if (!::mkdtemp(path_.data()))
             path_.clear();
@@ -221,14 +234,6 @@ QString LocalSocketPath(const QString& name)
     return QDir::tempPath() + QLatin1Char('/') + name;
 }
 
-std::optional<QByteArray> LocalSocketAddressBytes(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (!Address(native))
-        return std::nullopt;
-    return native;
-}
-
 bool PeerTrusted(std::optional<uid_t> peer, uid_t own)
 {
     return peer && *peer == own;
@@ -251,11 +256,12 @@ std::optional<QByteArray> LocalStreamRequest(const QString& path, const QByteArr
     for (qsizetype sent = 0; sent < request.size();) {
         const ssize_t n =
             ::send(fd, request.constData() + sent, size_t(request.size() - sent), sendFlags);
+        const int error = n < 0 ? errno : 0;
         if (n > 0)
             sent += n;
-        else if (n < 0 && errno == EINTR)
+        else if (error == EINTR)
             continue;
-        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && Wait(fd, POLLOUT, deadline))
+        else if ((error == EAGAIN || error == EWOULDBLOCK) && Wait(fd, POLLOUT, deadline))
             continue;
         else
             return std::nullopt;
@@ -266,13 +272,14 @@ std::optional<QByteArray> LocalStreamRequest(const QString& path, const QByteArr
         const size_t wanted =
             size_t(std::min<qsizetype>(qsizetype(sizeof chunk), answerBytes - answer.size()));
         const ssize_t n = ::recv(fd, chunk, wanted, 0);
+        const int error = n < 0 ? errno : 0;
         if (n > 0)
             answer.append(chunk, n);
         else if (n == 0)
             break;
-        else if (errno == EINTR)
+        else if (error == EINTR)
             continue;
-        else if ((errno == EAGAIN || errno == EWOULDBLOCK) && Wait(fd, POLLIN, deadline))
+        else if ((error == EAGAIN || error == EWOULDBLOCK) && Wait(fd, POLLIN, deadline))
             continue;
         else
             return std::nullopt;
@@ -314,6 +321,8 @@ private:
             received_.resize(had + qsizetype(std::min<qint64>(bound + 1 - had, 64 * 1024)));
             const ssize_t n =
                 ::recv(fd_.Get(), received_.data() + had, size_t(received_.size() - had), 0);
+            // Taken before the resize, which may free memory and so change errno.
+            const int error = n < 0 ? errno : 0;
             received_.resize(had + std::max<qsizetype>(n, 0));
             if (n > 0)
                 continue;
@@ -321,24 +330,22 @@ private:
                 ended = true;
                 break;
             }
-            if (errno == EINTR)
+            if (error == EINTR)
                 continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
+            if (error == EAGAIN || error == EWOULDBLOCK)
                 break;
             return server_.Finish(*this, nullptr);
         }
         if (received_.size() > bound)
             return server_.Finish(*this, nullptr);
-        bool complete = false;
+        std::optional<QVariant> request;
         try {
-            complete = server_.complete_(received_);
+            request = server_.read_(received_);
         } catch (const std::invalid_argument&) {
             return server_.Finish(*this, nullptr);
         }
-        if (complete) {
-            const QByteArray request = received_;
-            return server_.Finish(*this, &request);
-        }
+        if (request)
+            return server_.Finish(*this, &*request);
         if (ended)
             server_.Finish(*this, nullptr);
     }
@@ -351,10 +358,17 @@ private:
     bool stopped_ = false;
 };
 
-LocalStreamServer::LocalStreamServer(Completeness complete, QByteArray answer, Limits limits,
-                                     QObject* parent)
-    : QObject(parent), complete_(std::move(complete)), answer_(std::move(answer)), limits_(limits)
+LocalStreamServer::LocalStreamServer(Reader read, QByteArray answer, Limits limits, QObject* parent)
+    : QObject(parent), read_(std::move(read)), answer_(std::move(answer)), limits_(limits)
 {
+    // A bound of zero or less would serve no one or never time out, a huge one would let a
+    // peer hold any amount of memory; both are mistakes of the caller.
+    if (!read_)
+        throw std::invalid_argument("a local stream server needs a reader");
+    if (limits_.maxRequestBytes < 1 || limits_.maxRequestBytes > RequestBytesCeiling ||
+        limits_.timeoutMs < 1 || limits_.timeoutMs > TimeoutCeilingMs ||
+        limits_.maxConnections < 1 || limits_.maxConnections > ConnectionsCeiling)
+        throw std::invalid_argument("local stream limits out of range");
 }
 
 LocalStreamServer::~LocalStreamServer()
@@ -399,9 +413,10 @@ bool LocalStreamServer::Listen(const QString& path)
     if (existed && SameFile(native, before.st_dev, before.st_ino))
         ::unlink(native.constData());
     if (::link(folder.Socket().constData(), native.constData()) != 0) {
+        const int error = errno;
         // A file system without hard links: moving is as good unless a socket came meanwhile.
         struct stat meanwhile {};
-        if (errno != EPERM || ::lstat(native.constData(), &meanwhile) == 0 ||
+        if (error != EPERM || ::lstat(native.constData(), &meanwhile) == 0 ||
             ::rename(folder.Socket().constData(), native.constData()) != 0)
             return false;
     }
@@ -465,7 +480,7 @@ void LocalStreamServer::Accept()
     }
 }
 
-void LocalStreamServer::Finish(Connection& connection, const QByteArray* request)
+void LocalStreamServer::Finish(Connection& connection, const QVariant* request)
 {
     if (!connection.Stop())
         return;

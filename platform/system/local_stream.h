@@ -8,7 +8,7 @@
 // socket file is user-only from its first moment: it is bound inside a private folder and
 // only then linked to its name, which also never replaces a socket that appeared meanwhile.
 //
-//   LocalStreamServer server(IsComplete, QByteArrayLiteral("OK\n"), {1 << 20, 5000, 8});
+//   LocalStreamServer server(ReadRequest, QByteArrayLiteral("OK\n"), {1 << 20, 5000, 8});
 //   connect(&server, &LocalStreamServer::RequestReceived, ...);
 //   server.Listen(path);
 //   ...
@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -27,10 +28,6 @@ class QSocketNotifier;
 // Where a socket of this name lives: an absolute path as it is, any other name in the
 // temporary folder.
 QString LocalSocketPath(const QString& name);
-
-// The path's bytes for a socket address, or nothing when they do not fit one (sun_path,
-// with its closing NUL) or hold a NUL.
-std::optional<QByteArray> LocalSocketAddressBytes(const QString& path);
 
 // Only a peer of our own user is trusted; one whose user cannot be told is not.
 bool PeerTrusted(std::optional<uid_t> peer, uid_t own);
@@ -44,17 +41,23 @@ std::optional<QByteArray> LocalStreamRequest(const QString& path, const QByteArr
 class LocalStreamServer : public QObject {
     Q_OBJECT
 public:
+    // Each at least 1 and at most its ceiling below; the constructor throws
+    // std::invalid_argument for any other.
     struct Limits {
         qint64 maxRequestBytes;
         int timeoutMs;      // from accepting to a complete request
         int maxConnections; // served at once; more wait in the listen queue
     };
-    // True once the bytes received form a complete request; throws std::invalid_argument
-    // for bytes that never will.
-    using Completeness = std::function<bool(const QByteArray&)>;
+    static constexpr qint64 RequestBytesCeiling = qint64(256) << 20;
+    static constexpr int TimeoutCeilingMs = 60 * 60 * 1000;
+    static constexpr int ConnectionsCeiling = 256;
 
-    LocalStreamServer(Completeness complete, QByteArray answer, Limits limits,
-                      QObject* parent = nullptr);
+    // The request the bytes received form once they are complete, nothing while they are
+    // not yet; throws std::invalid_argument for bytes that never will. It is read once, so
+    // what it finds is what RequestReceived passes on.
+    using Reader = std::function<std::optional<QVariant>(const QByteArray&)>;
+
+    LocalStreamServer(Reader read, QByteArray answer, Limits limits, QObject* parent = nullptr);
     // Closes every connection and removes the socket file if it is still ours.
     ~LocalStreamServer() override;
 
@@ -65,16 +68,16 @@ public:
     void Close();
 
 signals:
-    // A complete request, after the answer went out.
-    void RequestReceived(const QByteArray& request);
+    // A complete request as the reader found it, after the answer went out.
+    void RequestReceived(const QVariant& request);
 
 private:
     class Connection;
     void Accept();
     // Ends a connection; answers and passes the request on when there is one.
-    void Finish(Connection& connection, const QByteArray* request);
+    void Finish(Connection& connection, const QVariant* request);
 
-    Completeness complete_;
+    Reader read_;
     QByteArray answer_;
     Limits limits_;
     int listener_ = -1;

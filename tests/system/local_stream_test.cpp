@@ -6,6 +6,7 @@
 #include "platform/system/local_stream.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,12 +15,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <ctime>
 #include <future>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,12 +32,14 @@ using namespace std::chrono_literals;
 
 const QByteArray ok = QByteArrayLiteral("OK\n");
 
-// A request is one line; one starting with '!' never becomes one.
-bool LineComplete(const QByteArray& bytes)
+// A request is one line, passed on without its end; one starting with '!' never becomes one.
+std::optional<QVariant> ReadLine(const QByteArray& bytes)
 {
     if (bytes.startsWith('!'))
         throw std::invalid_argument("refused");
-    return bytes.endsWith('\n');
+    if (!bytes.endsWith('\n'))
+        return std::nullopt;
+    return QVariant(bytes.chopped(1));
 }
 
 // Sends from another thread while this one serves; the answer, or nothing when the client
@@ -67,18 +74,26 @@ int ConnectRaw(const sockaddr_un& address)
 
 TEST(LocalStream, AddressesMustFitAndPeersMustBeTheUser)
 {
+    QTemporaryDir dir;
     const qsizetype room = sizeof(sockaddr_un::sun_path) - 1; // the closing NUL
+    const qsizetype name = room - QFile::encodeName(dir.path()).size() - 1; // after a slash
+    ASSERT_GT(name, 12) << "the temporary folder's path is too long for this test";
     const struct {
         QString path;
         bool fits;
     } paths[] = {
-        {QStringLiteral("/") + QString(room - 1, QLatin1Char('s')), true},
-        {QStringLiteral("/") + QString(room, QLatin1Char('s')), false},
-        {QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b"), false},
+        {dir.filePath(QString(name, QLatin1Char('s'))), true},
+        {dir.filePath(QString(name + 1, QLatin1Char('t'))), false},
+        {dir.filePath(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), false},
         {QString(), false},
     };
-    for (const auto& path : paths)
-        EXPECT_EQ(LocalSocketAddressBytes(path.path).has_value(), path.fits) << path.path.size();
+    for (const auto& path : paths) {
+        LocalStreamServer server(ReadLine, ok, {64, 30000, 4});
+        EXPECT_EQ(server.Listen(path.path), path.fits) << path.path.size();
+        EXPECT_EQ(Ask(path.path, "x\n"), path.fits ? std::optional(ok) : std::nullopt)
+            << path.path.size();
+    }
+    EXPECT_FALSE(LocalStreamRequest(dir.filePath(QStringLiteral("none")), "x\n", 3, 1000));
     EXPECT_EQ(LocalSocketPath(QStringLiteral("/run/x")), QStringLiteral("/run/x"));
     EXPECT_EQ(LocalSocketPath(QStringLiteral("x")), QDir::tempPath() + QStringLiteral("/x"));
 
@@ -96,20 +111,38 @@ TEST(LocalStream, AddressesMustFitAndPeersMustBeTheUser)
     };
     for (const auto& peer : peers)
         EXPECT_EQ(PeerTrusted(peer.peer, peer.own), peer.trusted) << peer.own;
+}
 
-    QTemporaryDir dir;
-    const QString tooLong = dir.filePath(QString(room, QLatin1Char('s')));
-    LocalStreamServer server(LineComplete, ok, {64, 30000, 4});
-    EXPECT_FALSE(server.Listen(tooLong));
-    EXPECT_FALSE(LocalStreamRequest(tooLong, "x\n", 3, 1000).has_value());
-    EXPECT_FALSE(LocalStreamRequest(dir.filePath(QStringLiteral("none")), "x\n", 3, 1000));
+TEST(LocalStream, LimitsOutOfRangeAreRefused)
+{
+    using Server = LocalStreamServer;
+    const Server::Limits wrong[] = {
+        {0, 1000, 1},
+        {-1, 1000, 1},
+        {Server::RequestBytesCeiling + 1, 1000, 1},
+        {std::numeric_limits<qint64>::max(), 1000, 1},
+        {64, 0, 1},
+        {64, -1, 1},
+        {64, Server::TimeoutCeilingMs + 1, 1},
+        {64, 1000, 0},
+        {64, 1000, -1},
+        {64, 1000, Server::ConnectionsCeiling + 1},
+    };
+    for (const Server::Limits& limits : wrong)
+        EXPECT_THROW(Server(ReadLine, ok, limits), std::invalid_argument)
+            << limits.maxRequestBytes << " " << limits.timeoutMs << " " << limits.maxConnections;
+    EXPECT_NO_THROW(Server(ReadLine, ok, {1, 1, 1}));
+    EXPECT_NO_THROW(Server(ReadLine, ok,
+                           {Server::RequestBytesCeiling, Server::TimeoutCeilingMs,
+                            Server::ConnectionsCeiling}));
+    EXPECT_THROW(Server({}, ok, {64, 1000, 1}), std::invalid_argument);
 }
 
 TEST(LocalStream, RequestsAreAnsweredAndBrokenOnesDropped)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s"));
-    LocalStreamServer server(LineComplete, ok, {64, 300, 4});
+    LocalStreamServer server(ReadLine, ok, {64, 300, 4});
     ASSERT_TRUE(server.Listen(path));
     QSignalSpy received(&server, &LocalStreamServer::RequestReceived);
 
@@ -129,7 +162,7 @@ TEST(LocalStream, RequestsAreAnsweredAndBrokenOnesDropped)
         const std::optional<QByteArray> reply = Ask(path, c.request);
         EXPECT_EQ(reply == ok, c.answered) << c.request.toStdString();
         if (c.answered) {
-            expected << c.request;
+            expected << c.request.chopped(1); // as the reader found it
         } else if (c.request.size() <= 64) { // the server ended it, the client did not give up
             EXPECT_EQ(reply, QByteArray()) << c.request.toStdString();
         }
@@ -143,7 +176,7 @@ TEST(LocalStream, SurplusPeersWaitForAPlace)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s"));
-    LocalStreamServer server(LineComplete, ok, {64, 600000, 2});
+    LocalStreamServer server(ReadLine, ok, {64, 600000, 2});
     ASSERT_TRUE(server.Listen(path));
     const int silent[] = {ConnectRaw(AddressOf(path)), ConnectRaw(AddressOf(path))};
     EXPECT_TRUE(silent[0] >= 0 && silent[1] >= 0);
@@ -173,7 +206,7 @@ TEST(LocalStream, TheSocketFileIsTheUsersAndNeverTakenFromALiveServer)
         ::close(dead);
     }
     const mode_t previousMask = ::umask(0); // the mode must not depend on the caller's mask
-    auto first = std::make_unique<LocalStreamServer>(LineComplete, ok,
+    auto first = std::make_unique<LocalStreamServer>(ReadLine, ok,
                                                      LocalStreamServer::Limits{64, 30000, 4});
     const bool listening = first->Listen(path);
     ::umask(previousMask);
@@ -186,7 +219,7 @@ TEST(LocalStream, TheSocketFileIsTheUsersAndNeverTakenFromALiveServer)
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("studio")}); // no private folder left behind
 
-    LocalStreamServer second(LineComplete, ok, {64, 30000, 4});
+    LocalStreamServer second(ReadLine, ok, {64, 30000, 4});
     EXPECT_FALSE(second.Listen(path));
     EXPECT_EQ(Ask(path, "still mine\n"), ok);
 
@@ -206,7 +239,7 @@ TEST(LocalStream, AnotherUserIsTurnedAwayOnBothSides)
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString path = dir.filePath(QStringLiteral("s"));
-    LocalStreamServer server(LineComplete, ok, {64, 30000, 4});
+    LocalStreamServer server(ReadLine, ok, {64, 30000, 4});
     ASSERT_TRUE(server.Listen(path));
     // Open the file itself, so only the check of the peer stands in the way.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
