@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -225,6 +228,106 @@ private:
     QByteArray path_;
 };
 
+bool PrivateFolderName(const char* name)
+{
+    const size_t prefixLength = sizeof PrivateFolder::prefix - 1;
+    if (std::strncmp(name, PrivateFolder::prefix, prefixLength) != 0 ||
+        std::strlen(name) != prefixLength + PrivateFolder::randomLetters)
+        return false;
+    for (const char* c = name + prefixLength; *c; ++c) {
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// A Listen under way in another process has its folder for moments; one untouched this long
+// was left by a process that died there.
+constexpr std::time_t staleAfterSeconds = 60;
+
+// Removes the private folder of that name in the parent if it is one we left: a real folder
+// (links are never followed) of our user, user-only, untouched for a while, and holding
+// nothing or only our socket with no one answering on it. Anything else stays.
+void RemoveIfStale(int parent, const QByteArray& parentPath, const char* name)
+{
+    struct stat found {};
+    if (::fstatat(parent, name, &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(found.st_mode))
+        return;
+    const Descriptor folder(
+        ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (folder.Get() < 0 || ::fstat(folder.Get(), &opened) != 0 || opened.st_dev != found.st_dev ||
+        opened.st_ino != found.st_ino || opened.st_uid != ::geteuid() ||
+        (opened.st_mode & 07777) != S_IRWXU ||
+        std::time(nullptr) - opened.st_mtime < staleAfterSeconds)
+        return;
+
+    bool holdsSocket = false;
+    {
+        const int listing = ::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0);
+        DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (!entries) {
+            if (listing >= 0)
+                ::close(listing);
+            return;
+        }
+        bool foreign = false;
+        while (const dirent* entry = ::readdir(entries)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (std::strcmp(entry->d_name, "s") != 0) {
+                foreign = true;
+                break;
+            }
+            holdsSocket = true;
+        }
+        ::closedir(entries);
+        if (foreign)
+            return;
+    }
+    if (holdsSocket) {
+        struct stat socket {};
+        if (::fstatat(folder.Get(), "s", &socket, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISSOCK(socket.st_mode) || socket.st_uid != ::geteuid())
+            return;
+        const std::optional<sockaddr_un> address =
+            Address(parentPath + name + QByteArrayLiteral("/s"));
+        const Descriptor probe(NewSocket());
+        if (!address || probe.Get() < 0)
+            return;
+        const Connected answered = Connect(probe.Get(), *address, Clock::now() + 1s);
+        if (answered != Connected::Refused && answered != Connected::Absent)
+            return;
+        if (::unlinkat(folder.Get(), "s", 0) != 0 && errno != ENOENT)
+            return;
+    }
+    // Only an empty folder goes, and only the one checked above.
+    if (::fstatat(parent, name, &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+        found.st_dev == opened.st_dev && found.st_ino == opened.st_ino)
+        ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// Clears the private folders that processes which died while listening left beside the name.
+void RemoveStaleFolders(const QByteArray& besides)
+{
+    const QByteArray parentPath = FolderOf(besides);
+    DIR* entries = ::opendir(parentPath.isEmpty() ? "." : parentPath.constData());
+    if (!entries)
+        return;
+    // Others may make names like ours where they can write; a few hundred are enough for us.
+    constexpr qsizetype maxCandidates = 256;
+    QList<QByteArray> candidates;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (candidates.size() == maxCandidates)
+            break;
+        if (PrivateFolderName(entry->d_name))
+            candidates << QByteArray(entry->d_name);
+    }
+    for (const QByteArray& name : std::as_const(candidates))
+        RemoveIfStale(::dirfd(entries), parentPath, name.constData());
+    ::closedir(entries);
+}
+
 } // namespace
 
 QString LocalSocketPath(const QString& name)
@@ -395,6 +498,7 @@ bool LocalStreamServer::Listen(const QString& path)
             return false;
     }
 
+    RemoveStaleFolders(native);
     const PrivateFolder folder(native);
     const std::optional<sockaddr_un> bound = Address(folder.Socket());
     if (!folder.Made() || !bound)

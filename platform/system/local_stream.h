@@ -7,6 +7,7 @@
 // few are served at once, and a peer of another user is dropped before a byte is read. The
 // socket file is user-only from its first moment: it is bound inside a private folder and
 // only then linked to its name, which also never replaces a socket that appeared meanwhile.
+// Such private folders left by a process that died there are cleared at the next Listen.
 //
 //   LocalStreamServer server(ReadRequest, QByteArrayLiteral("OK\n"), {1 << 20, 5000, 8});
 //   connect(&server, &LocalStreamServer::RequestReceived, ...);
@@ -62,7 +63,8 @@ public:
     ~LocalStreamServer() override;
 
     // Listens under the path. A socket nobody answers on (left by a process that died) is
-    // replaced; a live one is never taken. False then, or when the socket cannot be made.
+    // replaced, and so are the private folders such a process left; a live one is never
+    // taken. False then, or when the socket cannot be made.
     bool Listen(const QString& path);
     bool IsListening() const;
     void Close();

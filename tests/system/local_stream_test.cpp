@@ -1,6 +1,6 @@
 // Requests between processes of one user over a local socket: addresses and peers checked,
 // the socket file user-only and never taken from a live server, silent peers dropped and
-// surplus ones kept waiting without stopping the server.
+// surplus ones kept waiting without stopping the server, folders left by a dead one cleared.
 #include <QtGlobal>
 #ifndef Q_OS_WIN
 #include "platform/system/local_stream.h"
@@ -230,6 +230,98 @@ TEST(LocalStream, TheSocketFileIsTheUsersAndNeverTakenFromALiveServer)
     EXPECT_EQ(Ask(path, "second\n"), ok);
     second.Close();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Whether something is at the path, links not followed.
+bool Exists(const QString& path)
+{
+    struct stat found {};
+    return ::lstat(QFile::encodeName(path).constData(), &found) == 0;
+}
+
+TEST(LocalStream, FoldersLeftByADeadServerAreClearedAndNothingElse)
+{
+    QTemporaryDir dir;
+    enum class Holds { Nothing, DeadSocket, LiveSocket, File, More };
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        Holds holds;
+        mode_t mode;
+        bool old;
+        bool cleared;
+    } folders[] = {
+        {".lsDead01", Holds::DeadSocket, 0700, true, true},
+        {".lsEmpty1", Holds::Nothing, 0700, true, true},
+        {".lsLive01", Holds::LiveSocket, 0700, true, false},
+        {".lsFresh1", Holds::DeadSocket, 0700, false, false}, // a Listen under way elsewhere
+        {".lsOpen01", Holds::DeadSocket, 0750, true, false},
+        {".lsFile01", Holds::File, 0700, true, false},
+        {".lsMore01", Holds::More, 0700, true, false},
+        {".lsShort", Holds::Nothing, 0700, true, false},
+        {".lsTooLong", Holds::Nothing, 0700, true, false},
+        {".ls_bad_1", Holds::Nothing, 0700, true, false},
+        {"xlsDead01", Holds::DeadSocket, 0700, true, false},
+        {"target", Holds::DeadSocket, 0700, true, false}, // reached only through the link below
+    };
+    std::vector<int> live;
+    const auto bindIn = [&](const QString& path, bool keep) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = AddressOf(path);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        if (keep) {
+            EXPECT_EQ(::listen(fd, 4), 0);
+            live.push_back(fd);
+        } else {
+            ::close(fd);
+        }
+    };
+    const auto age = [](const QString& path) {
+        const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        EXPECT_EQ(
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
+    };
+    for (const auto& f : folders) {
+        const QString folder = dir.filePath(QString::fromLatin1(f.name));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString inside = folder + QStringLiteral("/s");
+        if (f.holds == Holds::DeadSocket || f.holds == Holds::LiveSocket)
+            bindIn(inside, f.holds == Holds::LiveSocket);
+        if (f.holds == Holds::File || f.holds == Holds::More) {
+            QFile file(f.holds == Holds::File ? inside : folder + QStringLiteral("/x"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), f.mode), 0);
+        if (f.old)
+            age(folder);
+    }
+    const QString link = dir.filePath(QStringLiteral(".lsLink01"));
+    ASSERT_EQ(::symlink("target", QFile::encodeName(link).constData()), 0);
+    age(link);
+    const QString theirs = dir.filePath(QStringLiteral(".lsThem01"));
+    if (root) { // a folder like ours of another user
+        ASSERT_TRUE(QDir().mkdir(theirs));
+        bindIn(theirs + QStringLiteral("/s"), false);
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        age(theirs);
+    }
+
+    LocalStreamServer server(ReadLine, ok, {64, 30000, 4});
+    ASSERT_TRUE(server.Listen(dir.filePath(QStringLiteral("studio"))));
+    for (const auto& f : folders) {
+        const QString folder = dir.filePath(QString::fromLatin1(f.name));
+        EXPECT_NE(Exists(folder), f.cleared) << f.name;
+        if (!f.cleared && f.holds != Holds::Nothing && f.holds != Holds::More) {
+            EXPECT_TRUE(Exists(folder + QStringLiteral("/s"))) << f.name;
+        }
+    }
+    EXPECT_TRUE(Exists(link));
+    EXPECT_EQ(Exists(theirs + QStringLiteral("/s")), root);
+    EXPECT_EQ(Ask(dir.filePath(QStringLiteral("studio")), "x\n"), ok);
+    for (const int fd : live)
+        ::close(fd);
 }
 
 TEST(LocalStream, AnotherUserIsTurnedAwayOnBothSides)
