@@ -169,8 +169,9 @@ TEST(Install, PutsTheDesktopEntryMimeTypesAndIconsIntoTheXdgFolders)
 
     const QString mime = root.filePath("share/mime/packages/orlanda3d.xml");
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
-    if (!xmllint.isEmpty())
+    if (!xmllint.isEmpty()) {
         EXPECT_EQ(RunTool(xmllint, {"--noout", mime}).exitCode, 0);
+    }
     const QString updater = QStandardPaths::findExecutable("update-mime-database");
     if (!updater.isEmpty()) {
         const ToolRun update = RunTool(updater, {root.filePath("share/mime")});

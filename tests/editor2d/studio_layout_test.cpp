@@ -23,8 +23,9 @@ void ExpectTextsShowWhole(QWidget* area)
     for (QAbstractButton* button : area->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(area) || button->text().isEmpty())
             continue;
-        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
     }
     for (QLabel* label : area->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(area) || label->text().isEmpty())
@@ -109,8 +110,9 @@ TEST_F(StudioLayoutTest, NavigationEntriesStayApartAtTheSmallestWindow)
               [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_GE(entries[i].height(), QFontMetrics(form->font()).height());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(entries[i].top(), entries[i - 1].bottom());
+        }
     }
     EXPECT_LE(entries.back().bottom(), form->AdvNavBar1()->height());
 }

@@ -123,8 +123,9 @@ TEST(SavePicture, EachFormatIsWrittenAtomicallyAndOutsideReadersAgree)
             EXPECT_EQ(qAlpha(back.pixel(0, 0)), 128);
         else
             EXPECT_EQ(qAlpha(back.pixel(0, 0)), 255);
-        if (QByteArray(format) == "TGA")
+        if (QByteArray(format) == "TGA") {
             EXPECT_EQ(quint8(bytes[16]), 24) << "bits per pixel";
+        }
         if (QByteArray(format) == "GIF" || QByteArray(format) == "TGA") {
             if (!haveIdentify) {
                 std::cout << "ImageMagick's identify is missing: not checking " << format << "\n";

@@ -221,8 +221,9 @@ TEST(FileNames, EveryNativeNameComesBackByteForByte)
         SCOPED_TRACE(name.toHex().toStdString());
         const QString text = FileNameFromNative(name);
         EXPECT_EQ(NativeFileName(text), name);
-        if (QString::fromUtf8(name).toUtf8() == name)
+        if (QString::fromUtf8(name).toUtf8() == name) {
             EXPECT_EQ(text, QString::fromUtf8(name)) << "valid UTF-8 reads as text";
+        }
     }
 }
 
