@@ -8,6 +8,7 @@
 #include "platform/system/error_hook.h"
 #include "platform/widgets/color_swatch.h"
 #include "platform/widgets/named.h"
+#include "platform/widgets/progress_meter.h"
 #include "platform/widgets/spin_edit.h"
 #include "projects/undo_history.h"
 
@@ -576,14 +577,11 @@ void TfrmEasy2d::RebuildCells(CellBuild build)
         return;
     PIFormat& format = current_->Format();
     cellSize_ = CellSize(view_->size(), format.Size());
-    BuildCells(format, cellSize_, build);
-    // The bar moves once per hundredth of the cells, then starts again.
-    const int cells = int(format.cells.size());
-    const int step = std::max(1, (cells - 1) / 100);
-    for (int index = 0; index < cells; index += step)
-        progress_->setValue(std::min(100, index / step));
-    view_->PaintCells(OpaqueCellPicture(format), cellSize_);
-    progress_->setValue(0);
+    {
+        ProgressMeter meter(progress_, format.width);
+        BuildCells(format, cellSize_, build, [&meter](int column) { meter.Advance(column + 1); });
+        view_->PaintCells(OpaqueCellPicture(format), cellSize_);
+    }
     ink_ = {};
 }
 
@@ -736,11 +734,10 @@ void TfrmEasy2d::DrawShapePreview(int index, QPoint viewPoint)
 void TfrmEasy2d::CommitInk(const QImage& ink)
 {
     PIFormat& format = current_->Format();
-    const int width = std::max(1, int(format.width));
-    WriteBack(format, ink, [this, width](int column) {
-        progress_->setValue(std::min(100, (column + 1) * 100 / width));
-    });
-    progress_->setValue(0);
+    {
+        ProgressMeter meter(progress_, format.width);
+        WriteBack(format, ink, [&meter](int column) { meter.Advance(column + 1); });
+    }
     view_->PaintCells(OpaqueCellPicture(format), cellSize_);
     view_->SetShapePreview({});
     ink_ = {};

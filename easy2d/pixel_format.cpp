@@ -45,7 +45,8 @@ PIFormat MakeFormat(const QImage& picture)
     return format;
 }
 
-void BuildCells(PIFormat& format, QSize cellSize, CellBuild build)
+void BuildCells(PIFormat& format, QSize cellSize, CellBuild build,
+                const std::function<void(int column)>& progress)
 {
     const int width = int(format.width);
     const int height = int(format.height);
@@ -70,6 +71,8 @@ void BuildCells(PIFormat& format, QSize cellSize, CellBuild build)
             cell.row = row;
             cell.index = index;
         }
+        if (progress)
+            progress(column);
     }
 }
 

@@ -44,7 +44,9 @@ PIFormat MakeFormat(int width, int height);
 PIFormat MakeFormat(const QImage& picture);
 
 // Sets the colours as the build says and every cell's rectangle for the cell size.
-void BuildCells(PIFormat& format, QSize cellSize, CellBuild build);
+// progress(column) runs once per column.
+void BuildCells(PIFormat& format, QSize cellSize, CellBuild build,
+                const std::function<void(int column)>& progress = {});
 
 // The index of the cell under a view point, or -1 outside every cell.
 int HitTest(const PIFormat& format, QSize cellSize, QPoint point);

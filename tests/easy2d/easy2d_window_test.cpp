@@ -53,6 +53,29 @@ TEST_F(Easy2dWindow, A256x256FormatHasRoundedCellsAndNoGrid)
     EXPECT_TRUE(window.View()->GridVisible());
 }
 
+TEST_F(Easy2dWindow, QuickRebuildsLeaveTheProgressBarUnpainted)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window.ProgressBar()->installEventFilter(&counter);
+    // 65,536 cells built and a shape written back over all of them: a hundred paints each
+    // if every percent were shown; only work that lasts is shown, a few times a second.
+    window.AddFormat(256, 256);
+    window.SetPenColor(Qt::blue);
+    window.SetBrushColor(Qt::blue);
+    Draw(EasyTool::FilledRectangle, {{0, 0}, {255, 255}});
+    window.ProgressBar()->removeEventFilter(&counter);
+    EXPECT_EQ(Pixel(128, 128), 0xFF0000FFu);
+    EXPECT_LT(counter.paints, 10);
+    EXPECT_EQ(window.ProgressBar()->value(), 0);
+}
+
 TEST_F(Easy2dWindow, FormatPanelsStackCarryTheirLookAndCloseTheGapWhenRemoved)
 {
     window.AddFormat(16, 16);
