@@ -196,13 +196,16 @@ TfrmEasy2d::TfrmEasy2d(QWidget* parent) : ProjectWindow(parent)
     viewBack_->setMinimumSize(120, 120);
     viewBack_->installEventFilter(this);
     body->addWidget(viewBack_, 1);
+    // The preview has a place of its own beside the view: the cells fill the view almost
+    // to its edges, so a preview over it would hide the very cells it shows.
+    BuildPreviewPanel();
+    body->addWidget(previewPanel_, 0, Qt::AlignTop);
     body->addWidget(BuildFormatsColumn());
 
     view_ = new CellView(viewBack_);
     view_->onPress = [this](QMouseEvent* e) { ViewPressed(e); };
     view_->onMove = [this](QMouseEvent* e) { ViewMoved(e); };
     view_->onRelease = [this](QMouseEvent* e) { ViewReleased(e); };
-    BuildPreviewPanel();
     LayoutView();
 
     undo_ = new CappedUndoStack(this);
@@ -489,11 +492,7 @@ void TfrmEasy2d::SelectFormat(TFormatPanel* panel)
     SetBevels();
     const QSize size = panel->Format().Size();
     previewImage_->setFixedSize(size + QSize(panelInset, panelInset));
-    previewPanel_->adjustSize();
-    if (previewPanel_->pos().isNull())
-        previewPanel_->move(viewBack_->geometry().topRight() + QPoint(-previewPanel_->width() - 8, 8));
     previewPanel_->setVisible(displayPreview_->isChecked());
-    previewPanel_->raise();
     UpdatePreviewPicture();
     RebuildGrid();
 }

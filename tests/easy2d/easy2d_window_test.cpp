@@ -53,6 +53,21 @@ TEST_F(Easy2dWindow, A256x256FormatHasRoundedCellsAndNoGrid)
     EXPECT_TRUE(window.View()->GridVisible());
 }
 
+TEST_F(Easy2dWindow, ThePreviewSitsBesideTheCellsItShows)
+{
+    for (const int size : {16, 48, 256}) {
+        SCOPED_TRACE(size);
+        window.AddFormat(size, size);
+        QApplication::processEvents();
+        QWidget* preview = window.PreviewPanel();
+        ASSERT_TRUE(preview->isVisible());
+        EXPECT_GE(window.PreviewImage()->width(), size);
+        const QRect previewArea(preview->mapTo(&window, QPoint()), preview->size());
+        const QRect viewArea(window.View()->mapTo(&window, QPoint()), window.View()->size());
+        EXPECT_FALSE(previewArea.intersects(viewArea));
+    }
+}
+
 TEST_F(Easy2dWindow, QuickRebuildsLeaveTheProgressBarUnpainted)
 {
     struct PaintCounter : QObject {
