@@ -90,13 +90,16 @@ void TForm1::createActions()
         addCommand("actSC_del", QStringLiteral("Delete"), [this] { RunDeleteHotKey(); });
     remove->setShortcut(QKeySequence(Qt::Key_Delete));
 
-    // Captions follow the active project's next step: "Undo Create Ellipse".
+    // Texts follow the active project's next step: "Undo Create Ellipse". Buttons keep the
+    // bare verb and tell the step in their tips, so the ribbon does not shift with each step.
     QAction* undo = undoGroup_->createUndoAction(this, QStringLiteral("Undo"));
+    undo->setIconText(QStringLiteral("Undo"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setIcon(LazyThemeIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowLeft));
     addAction(undo);
     QAction* redo = undoGroup_->createRedoAction(this, QStringLiteral("Redo"));
+    redo->setIconText(QStringLiteral("Redo"));
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});

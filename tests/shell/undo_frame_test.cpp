@@ -7,6 +7,7 @@
 #include "tests/support/temp_config.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoGroup>
@@ -173,6 +174,42 @@ TEST_F(UndoFrameTest, RibbonActionsNameTheStepCarryTheShortcutsAndFollowTheActiv
     window.ClosePage(0);
     window.ClosePage(0);
     EXPECT_FALSE(undo()->isEnabled());
+}
+
+TEST_F(UndoFrameTest, RibbonButtonsKeepTheirCaptionsAndNameTheStepInTheirTips)
+{
+    QToolButton* undoButton = nullptr;
+    QToolButton* redoButton = nullptr;
+    for (QToolButton* button : window.ribbon()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == undo())
+            undoButton = button;
+        if (button->defaultAction() == redo())
+            redoButton = button;
+    }
+    ASSERT_NE(undoButton, nullptr);
+    ASSERT_NE(redoButton, nullptr);
+    const auto groupPlaces = [this] {
+        // Each layout asks its parent's again through a posted event.
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+        QList<QRect> places;
+        for (RibbonGroup* group : window.ribbon()->page(0)->groups())
+            places << group->geometry();
+        return places;
+    };
+    const QList<QRect> before = groupPlaces();
+    const QSize undoSize = undoButton->sizeHint();
+
+    UndoingWindow* project = add();
+    project->change(5);
+    EXPECT_EQ(undoButton->sizeHint(), undoSize);
+    EXPECT_EQ(groupPlaces(), before);
+    EXPECT_EQ(undoButton->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(redoButton->text(), QStringLiteral("Redo"));
+    EXPECT_EQ(undoButton->toolTip(), QStringLiteral("Undo Set Value"));
+    undo()->trigger();
+    EXPECT_EQ(redoButton->toolTip(), QStringLiteral("Redo Set Value"));
+    EXPECT_EQ(groupPlaces(), before);
 }
 
 TEST_F(UndoFrameTest, TheTabMarksChangesSinceTheLastSave)
