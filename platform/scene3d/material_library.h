@@ -29,7 +29,8 @@ struct LibMaterial {
     // When set, the renderer draws with this look instead of the material's colours.
     std::shared_ptr<HiddenLineShader> shader;
 
-    // Compares the shader by its settings, not by identity.
+    // Whether the two are written alike: numbers by their bits (so -0.0 differs from 0.0),
+    // the shader by its settings, not by identity.
     bool sameSettings(const LibMaterial& other) const;
 };
 

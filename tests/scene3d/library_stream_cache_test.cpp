@@ -53,6 +53,9 @@ TEST(LibraryStreamCacheTest, EveryKindOfEditIsWrittenAndAnUnchangedLibraryReused
         {"diffuse alpha", [&](MaterialLibrary& l) { front(l).diffuse.setW(0.5f); }, true},
         {"specular", [&](MaterialLibrary& l) { front(l).specular.setY(0.5f); }, true},
         {"emission", [&](MaterialLibrary& l) { front(l).emission.setZ(0.5f); }, true},
+        // Equal numbers, written differently.
+        {"specular to minus zero", [&](MaterialLibrary& l) { front(l).specular.setX(-0.0f); },
+         true},
         {"shininess", [&](MaterialLibrary& l) { front(l).shininess = 9; }, true},
         {"polygon mode", [&](MaterialLibrary& l) { front(l).polygonMode = PolygonMode::Lines; },
          true},
