@@ -215,11 +215,6 @@ bool TfrmRender::SceneBackground() const
     return sceneBackground_->isChecked();
 }
 
-void TfrmRender::SetSceneBackground(bool on)
-{
-    sceneBackground_->setChecked(on);
-}
-
 RenderFilter TfrmRender::Filter() const
 {
     return RenderFilter(std::max(0, filter_->currentIndex()));

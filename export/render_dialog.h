@@ -80,7 +80,6 @@ public:
     bool RenderAt(int width, int height, bool sceneBackground);
 
     bool SceneBackground() const;
-    void SetSceneBackground(bool on);
     RenderFilter Filter() const;
 
     // The buttons.

@@ -2,14 +2,12 @@
 
 #include "app/studio/main_window_project_host.h"
 #include "app/studio/render_hand_over.h"
-#include "app/studio/studio_3d_module.h"
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
 #include "platform/system/dialog_service.h"
 #include "platform/widgets/project_pager.h"
 #include "project3d/scene_file.h"
 #include "shell/main_window.h"
-#include "shell/project_files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,21 +53,6 @@ void Load3DProjectWindow(TForm1& mainWindow, ProjectWindow& window, const QStrin
 void Save3DProjectWindow(ProjectWindow& window, const QString& fileName)
 {
     Save3DProjectFile(Form3dOf(window), fileName);
-}
-
-void Register3DProjectKind(TForm1& mainWindow)
-{
-    ProjectKindInfo info = Project3DKindInfo();
-    info.create = [&mainWindow](QSize) { return Create3DProjectWindow(mainWindow); };
-    info.load = [&mainWindow](ProjectWindow& window, const QString& fileName) {
-        Load3DProjectWindow(mainWindow, window, fileName);
-    };
-    info.save = Save3DProjectWindow;
-    mainWindow.ProjectKinds().add(std::move(info));
-    ProjectFileDispatch::Of(mainWindow)
-        .SetOpener(ProjectKind::Project3D, [&mainWindow](const QString& fileName) {
-            Open3DProjectFile(mainWindow, fileName);
-        });
 }
 
 void Open3DProjectFile(TForm1& main, const QString& fileName)

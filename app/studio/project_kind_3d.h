@@ -1,16 +1,13 @@
 #pragma once
-// Where the 3D kind meets the shell: the 3D entry of the main window's project-kind
-// registry (creation, extension ".o3d", filter, reading and writing) and the opener of
-// ".o3d" files, which may load a scene into the active 3D project.
+// Where the 3D kind meets the shell: creating, reading and writing 3D project windows and
+// opening ".o3d" files, which may load a scene into the active 3D project. The 3D module's
+// entries call these; the kind itself is registered by the program (studio_3d_module.h).
 
 #include <QString>
 
 class ProjectWindow;
 class TForm1;
 class Tform3d;
-
-// Registers the 3D kind and its opener with the File commands.
-void Register3DProjectKind(TForm1& mainWindow);
 
 // A new 3D project window with its render commands wired to the main window's dialogs.
 ProjectWindow* Create3DProjectWindow(TForm1& mainWindow);

@@ -1,7 +1,7 @@
 // The 3D project window as a user drives it: its parts, the Create page, picking and the
 // rubber band in the viewer, the panels, the object commands, the status bar and the
 // studio's "3D Project" command.
-#include "app/studio/project_kind_3d.h"
+#include "app/studio/studio_3d_module.h"
 #include "editor3d/form3d.h"
 #include "editor3d/property_grid.h"
 #include "editor3d/scene_tree_panel.h"
@@ -382,7 +382,7 @@ TEST(Studio3d, NewThreeDProjectOpensTheWindow)
     ScriptedDialogService dialogs;
     DialogServiceGuard guard{dialogs};
     TForm1 window;
-    Register3DProjectKind(window);
+    Register3DProjectKindOnFirstUse(window);
     window.show();
     ProjectWindow* created = window.New3DProject();
     ASSERT_NE(created, nullptr);

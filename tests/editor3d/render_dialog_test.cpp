@@ -3,8 +3,8 @@
 // previews, "Export" into the export dialog, and sending a render to a 2D project.
 #include "app/studio/export_hand_over.h"
 #include "app/studio/project_kind_2d.h"
-#include "app/studio/project_kind_3d.h"
 #include "app/studio/render_hand_over.h"
+#include "app/studio/studio_3d_module.h"
 #include "editor2d/form2d.h"
 #include "editor3d/form3d.h"
 #include "editor3d/scene_viewer.h"
@@ -59,7 +59,7 @@ protected:
     {
         window.ProjectKinds().add({ProjectKind::Project2D, {}, {},
                                    [](QSize) { return new Recording2DWindow; }, {}, {}});
-        Register3DProjectKind(window);
+        Register3DProjectKindOnFirstUse(window);
         RenderDialogOf(window);
         ExportDialogOf(window);
         window.resize(1100, 800);
@@ -156,7 +156,7 @@ TEST_F(RenderDialogTest, RenderFillsThePreviewAndExportHandsOverToTheExportDialo
     EXPECT_EQ(qRed(exportDialog->CurrentAlphaMap.pixel(24, 24)), 255);
 
     // Another project: the question, and Yes starts afresh for it.
-    render->SetSceneBackground(true);
+    find<QCheckBox>("CheckBox1")->setChecked(true);
     find<QRadioButton>("RadioButton3")->click();
     window.New3DProject();
     dialogs.answer(DialogAnswer::Yes);
@@ -182,7 +182,7 @@ TEST_F(RenderDialogTest, SceneBackgroundColoursThePictureButTheAlphaComesFromBla
 {
     form->Scn()->setBackground(QColor(0, 0, 255));
     form->actRenderPrew->trigger();
-    render->SetSceneBackground(true);
+    find<QCheckBox>("CheckBox1")->setChecked(true);
     find("btnRender")->click();
     EXPECT_EQ(render->ColorResult.pixel(0, 0), qRgb(0, 0, 255));
     EXPECT_EQ(qRed(render->AlphaResult.pixel(0, 0)), 0);
@@ -315,7 +315,7 @@ TEST(SendTo2D, AReal2DProjectGetsABitmapLayerWithTheKeyedAlpha)
     DialogServiceGuard guard{dialogs};
     TForm1 window;
     Register2DProjectKind(window);
-    Register3DProjectKind(window);
+    Register3DProjectKindOnFirstUse(window);
     RenderDialogOf(window);
     window.resize(1100, 800);
     window.show();

@@ -1,6 +1,6 @@
 // ".o3d" files through the studio's File commands: Save As and Save, opening into a new or
 // the active 3D project, and a damaged file refused before any project is touched.
-#include "app/studio/project_kind_3d.h"
+#include "app/studio/studio_3d_module.h"
 #include "editor3d/form3d.h"
 #include "platform/scene3d/scene_document.h"
 #include "platform/system/scripted_dialog_service.h"
@@ -22,7 +22,7 @@ class SceneFileWindowTest : public ::testing::Test {
 protected:
     SceneFileWindowTest()
     {
-        Register3DProjectKind(window);
+        Register3DProjectKindOnFirstUse(window);
         window.show();
     }
     void run(const char* action) { window.Action(QString::fromLatin1(action))->trigger(); }

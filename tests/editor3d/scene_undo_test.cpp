@@ -1,6 +1,6 @@
 // Undo and redo in the 3D window: every command is one step that undo takes back to the
 // scene stream before it and redo forward to the one after it.
-#include "app/studio/project_kind_3d.h"
+#include "app/studio/studio_3d_module.h"
 #include "editor3d/form3d.h"
 #include "editor3d/light_panel.h"
 #include "editor3d/material_page.h"
@@ -293,7 +293,7 @@ TEST(Studio3dUndo, SaveChangeAndUndoBackLeavesNoUnsavedMark)
     ScriptedDialogService dialogs;
     DialogServiceGuard guard{dialogs};
     TForm1 window;
-    Register3DProjectKind(window);
+    Register3DProjectKindOnFirstUse(window);
     window.show();
     window.Action("actNew3d")->trigger();
     auto* form = qobject_cast<Tform3d*>(window.ActiveProject());
