@@ -49,6 +49,23 @@ int rounded(double value)
     return int(std::nearbyint(value));
 }
 
+// Points the dialog's renders at a preview for as long as it lives, so that a render that
+// throws does not leave later renders (Send to 2D, Show Preview) drawing into it.
+class PreviewTargetScope {
+public:
+    PreviewTargetScope(QLabel*& target, QLabel* preview) : target_(target), saved_(target)
+    {
+        target_ = preview;
+    }
+    ~PreviewTargetScope() { target_ = saved_; }
+    PreviewTargetScope(const PreviewTargetScope&) = delete;
+    PreviewTargetScope& operator=(const PreviewTargetScope&) = delete;
+
+private:
+    QLabel*& target_;
+    QLabel* saved_;
+};
+
 } // namespace
 
 TfrmRender::TfrmRender(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -304,16 +321,13 @@ void TfrmRender::RenderClick()
     std::optional<QImage> blackKeyAlpha;
     if (sceneBackground) {
         // The alpha always comes from a render on black, whatever the colours show.
-        previewTarget_ = nullptr;
         if (!RenderAt(TargetWidth, TargetHeight, false))
             return;
         blackKeyAlpha = AlphaResult;
     }
     if (!Custom) {
-        previewTarget_ = PreviewFor(TargetWidth);
-        const bool rendered = RenderAt(TargetWidth, TargetHeight, sceneBackground);
-        previewTarget_ = nullptr;
-        if (!rendered)
+        const PreviewTargetScope shown(previewTarget_, PreviewFor(TargetWidth));
+        if (!RenderAt(TargetWidth, TargetHeight, sceneBackground))
             return;
     }
     if (blackKeyAlpha)
@@ -323,7 +337,6 @@ void TfrmRender::RenderClick()
 
 void TfrmRender::ShowPreviewClick()
 {
-    previewTarget_ = nullptr;
     if (!RenderAt(rounded(width_->value()), rounded(height_->value())))
         return;
     QDialog window(this);

@@ -109,5 +109,6 @@ private:
     QPushButton* render_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* close_ = nullptr;
+    // The preview RenderAt also draws into: set only while "Render" renders a fixed size.
     QLabel* previewTarget_ = nullptr;
 };

@@ -304,6 +304,36 @@ TEST_F(RenderDialogTest, RendersLeaveTheBackgroundBoxAsTheUserSetIt)
     EXPECT_EQ(flips.count(), 0);
 }
 
+// A render that fails leaves no preview behind for later renders to draw into.
+TEST_F(RenderDialogTest, AFailedRenderLeavesThePreviewToItself)
+{
+    auto* target = dynamic_cast<Recording2DWindow*>(window.AddProjectPage(ProjectKind::Project2D));
+    window.Pager()->setCurrentIndex(0);
+    form->actRenderPrew->trigger();
+    auto* preview = find<QLabel>("Image1");
+    const QImage untouched = preview->pixmap().toImage();
+
+    // The scene is found for the selection look, then fails for the preview's render.
+    const auto scene = render->ActiveScene;
+    int asked = 0;
+    render->ActiveScene = [&]() -> std::optional<RenderSource> {
+        if (++asked == 2)
+            throw UserError(QStringLiteral("Render failed."));
+        return scene();
+    };
+    find("btnRender")->click();
+    ASSERT_EQ(asked, 2);
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("Render failed.")));
+
+    dialogs.answerDialog([](QDialog& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+        dynamic_cast<TfrmSend&>(dialog).SendClick();
+    });
+    form->actSendTo2d->trigger();
+    EXPECT_EQ(target->pictures.size(), 1);
+    EXPECT_EQ(preview->pixmap().toImage(), untouched);
+}
+
 } // namespace
 
 namespace {
