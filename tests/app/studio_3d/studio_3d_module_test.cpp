@@ -1,13 +1,18 @@
 // The studio starts without its 3D side and loads it, OpenGL and all, with the first 3D
 // project; the loaded windows live in the same shell, dialog service and error path.
+#include "app/studio/export_hand_over.h"
+#include "app/studio/main_window_project_host.h"
 #include "app/studio/startup.h"
 #include "app/studio/studio_3d_module.h"
+#include "export/export_dialog.h"
 #include "platform/base/orlanda_error.h"
 #include "platform/system/scripted_dialog_service.h"
 #include "projects/project_window.h"
 #include "shell/main_window.h"
 #include "tests/support/temp_config.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -70,6 +75,48 @@ TEST(Studio3DModule, LoadsWithTheFirst3DProjectIntoTheSameShell)
     main->OpenFiles({damaged});
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Aplication Orlanda 3D found an error")));
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+}
+
+// What the module builds on the main window is the program's own: one project host, and a
+// render dialog and a shape editor that work and hand over to the program's dialogs.
+TEST(Studio3DModule, ItsDialogsShareTheProgramsHostAndExportDialog)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under xvfb-run)";
+    TempConfigHome config;
+    ScriptedDialogService dialogs;
+    DialogServiceGuard guard(dialogs);
+    const std::unique_ptr<TForm1> main = StartStudio();
+    main->show();
+    ProjectWindow* window = main->New3DProject();
+    ASSERT_NE(window, nullptr);
+    MainWindowProjectHost::Of(*main);
+    const auto built = [&](const char* name) {
+        return main->findChildren<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly).size();
+    };
+    EXPECT_EQ(built("ProjectHost"), 1);
+
+    window->findChild<QAction*>(QStringLiteral("actRenderPrew"))->trigger();
+    auto* render = main->findChild<QWidget*>(QStringLiteral("TfrmRender"));
+    ASSERT_NE(render, nullptr);
+    EXPECT_TRUE(render->isVisible());
+    render->findChild<QAbstractButton*>(QStringLiteral("btnRender"))->click();
+    auto* exportButton = render->findChild<QAbstractButton*>(QStringLiteral("btnExport"));
+    ASSERT_TRUE(exportButton->isEnabled()) << dialogs.texts().join('\n').toStdString();
+    exportButton->click();
+    TfrmExport* exportDialog = ExportDialogOf(*main);
+    EXPECT_EQ(built("frmExport"), 1);
+    EXPECT_TRUE(exportDialog->isVisible());
+    EXPECT_EQ(exportDialog->CurrentImage.size(), QSize(48, 48));
+
+    window->findChild<QAbstractButton*>(QStringLiteral("AdvGlowButton7"))->click(); // extrusion
+    auto* shapeEditor = main->findChild<QWidget*>(QStringLiteral("frmExtrusion"));
+    ASSERT_NE(shapeEditor, nullptr);
+    EXPECT_TRUE(shapeEditor->isVisible());
+    shapeEditor->hide();
+    EXPECT_EQ(built("ProjectHost"), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
 }
 
