@@ -136,25 +136,45 @@ void PlugNewProjectDialog(TForm1& mainWindow)
     mainWindow.setNewProjectDialog([&mainWindow] { return NewProjectDialogOf(mainWindow); });
 }
 
+namespace {
+
+// The window takes what was read as its content: the layers get their paint handlers, the
+// history starts here, and size and preview follow the canvas read.
+void ShowReadProject(TForm2d& form)
+{
+    form.AttachLayerHandlers();
+    const QSize size = form.Project().Size();
+    form.LayoutPreview(size.width(), size.height(), TForm2d::PreviewRule::OpenedFile);
+    form.ProjectWidth = size.width();
+    form.ProjectHeight = size.height();
+    form.UpdatePreview();
+    form.UpdateGrid();
+}
+
+} // namespace
+
 void Open2DProjectFile(TForm1& main, const Project2DFileFunctions& files, const QString& fileName)
 {
     QPointer<TForm2d> form = NewProjectForOpen(main);
     if (!form)
         return;
-    const QStringList warnings = files.load(form->Project(), fileName);
+    QStringList warnings;
+    try {
+        warnings = files.load(form->Project(), fileName);
+    } catch (...) {
+        // The page stays with what was read before the failure. Shown and undone as any
+        // content is; without the file's name, so that Save cannot replace the file with it.
+        if (form)
+            ShowReadProject(*form);
+        throw;
+    }
     QCoreApplication::processEvents();
     if (!form)
         return; // its page was closed meanwhile
-    form->AttachLayerHandlers();
+    ShowReadProject(*form);
     const int page = main.Pager()->indexOf(form->parentWidget());
     main.SetPageTitle(page, QFileInfo(fileName).fileName());
-    const QSize size = form->Project().Size();
-    form->LayoutPreview(size.width(), size.height(), TForm2d::PreviewRule::OpenedFile);
-    form->ProjectWidth = size.width();
-    form->ProjectHeight = size.height();
     form->setProjectFileName(fileName);
-    form->UpdatePreview();
-    form->UpdateGrid();
     if (!warnings.isEmpty())
         dialogs().message(MessageKind::Warning, warnings.join(QLatin1Char('\n')),
                           MessageButtons::Ok);

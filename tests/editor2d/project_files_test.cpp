@@ -1,10 +1,14 @@
 // Opening and saving 2D projects through the main window's File commands.
+#include "editor2d/layer_history.h"
 #include "editor2d/preview_panel.h"
 #include "layers2d/layer.h"
+#include "platform/archive/zip_archive.h"
+#include "platform/imaging/bmp_codec.h"
 #include "tests/editor2d/studio_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUndoStack>
 
 namespace {
 
@@ -192,6 +196,49 @@ TEST_F(ProjectFilesTest, DamagedFileIsReportedAndLeavesTheNewTab)
     EXPECT_EQ(window.PageCount(), 1);
     ASSERT_NE(active2d(), nullptr);
     EXPECT_TRUE(active2d()->ProjectFileName().isEmpty());
+}
+
+TEST_F(ProjectFilesTest, AFailedOpenShowsWhatWasReadAsTheStartOfItsHistory)
+{
+    // A 48 x 48 canvas and a layer read whole, then a section that does not read.
+    QImage canvas(48, 48, QImage::Format_ARGB32);
+    canvas.fill(qRgb(0, 0, 255));
+    const QByteArray text = "OBJECT A\r\nlayername=A\r\nEND_OBJ\r\n"
+                            "OBJECT B\r\nlayername=B\r\nseg=many\r\nEND_OBJ\r\n";
+    const QString name = path(QStringLiteral("half.o2d"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writeZipArchive({{QStringLiteral("a.bmp"), encodeBmp32(canvas), {}},
+                                {QStringLiteral("b.2d"), text, {}}}));
+    file.close();
+
+    open(name);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("'many'")));
+    TForm2d* form = active2d();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->ProjectFileName().isEmpty()); // a later Save must not replace the file
+    EXPECT_EQ(form->ProjectWidth, 48);
+    EXPECT_EQ(form->ProjectHeight, 48);
+    EXPECT_EQ(form->FashionPanel1()->Image()->Picture().pixel(1, 1), qRgb(0, 0, 255));
+    std::vector<TLayerX*> layers = LayersOf(form->View());
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_TRUE(bool(layers[0]->OnPaint));
+    QUndoStack& stack = *form->UndoStack();
+    EXPECT_EQ(stack.count(), 0);
+    EXPECT_TRUE(stack.isClean());
+
+    // An edit undoes to what was read, not to the empty project the open began with.
+    layers[0]->layername = QStringLiteral("A2");
+    form->History().Record(QStringLiteral("Rename Layer"));
+    ASSERT_EQ(stack.count(), 1);
+    stack.undo();
+    layers = LayersOf(form->View());
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers[0]->layername, QStringLiteral("A"));
+    EXPECT_EQ(form->View().Bitmap().size(), QSize(48, 48));
+    stack.redo();
+    EXPECT_EQ(LayersOf(form->View())[0]->layername, QStringLiteral("A2"));
 }
 
 TEST_F(ProjectFilesTest, FailedSaveKeepsNameAndCaptions)
