@@ -38,6 +38,22 @@ int Round(double value)
     return int(std::lrint(value));
 }
 
+// A button's text as it shows: "&" marks the underlined letter, "&&" is an ampersand.
+QString ShownText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('&'))
+                continue;
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
 // "Change" and the control's caption without its colon ("Pen Width :"): its accessible name,
 // a button's own text, or its object name where it has neither.
 QString StepName(const QWidget& control)
@@ -45,7 +61,7 @@ QString StepName(const QWidget& control)
     QString name = control.accessibleName();
     const auto* button = qobject_cast<const QAbstractButton*>(&control);
     if (name.isEmpty() && button)
-        name = QString(button->text()).remove(QLatin1Char('&'));
+        name = ShownText(button->text());
     if (name.isEmpty())
         name = control.objectName();
     name = name.simplified();

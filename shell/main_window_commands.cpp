@@ -13,6 +13,32 @@
 #include <QToolButton>
 #include <QUndoGroup>
 
+namespace {
+
+// Undo or Redo of the active stack, named after its next step. Qt's own action would read an
+// "&" of a step's text as a mnemonic mark; here the text shows as written.
+QAction* StepAction(QUndoGroup& group, bool redo, const QString& prefix, QObject* parent)
+{
+    auto* action = new QAction(prefix, parent);
+    auto follow = [action, prefix](const QString& step) {
+        action->setText(step.isEmpty() ? prefix
+                                       : prefix + QLatin1Char(' ') +
+                                             QString(step).replace(QLatin1Char('&'),
+                                                                   QStringLiteral("&&")));
+    };
+    follow(redo ? group.redoText() : group.undoText());
+    action->setEnabled(redo ? group.canRedo() : group.canUndo());
+    QObject::connect(&group, redo ? &QUndoGroup::redoTextChanged : &QUndoGroup::undoTextChanged,
+                     action, follow);
+    QObject::connect(&group, redo ? &QUndoGroup::canRedoChanged : &QUndoGroup::canUndoChanged,
+                     action, &QAction::setEnabled);
+    QObject::connect(action, &QAction::triggered, &group,
+                     redo ? &QUndoGroup::redo : &QUndoGroup::undo);
+    return action;
+}
+
+} // namespace
+
 QAction* TForm1::addCommand(const char* name, const QString& text,
                             const std::function<void()>& handler)
 {
@@ -92,13 +118,13 @@ void TForm1::createActions()
 
     // Texts follow the active project's next step: "Undo Create Ellipse". Buttons keep the
     // bare verb and tell the step in their tips, so the ribbon does not shift with each step.
-    QAction* undo = undoGroup_->createUndoAction(this, QStringLiteral("Undo"));
+    QAction* undo = StepAction(*undoGroup_, false, QStringLiteral("Undo"), this);
     undo->setIconText(QStringLiteral("Undo"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setIcon(LazyThemeIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowLeft));
     addAction(undo);
-    QAction* redo = undoGroup_->createRedoAction(this, QStringLiteral("Redo"));
+    QAction* redo = StepAction(*undoGroup_, true, QStringLiteral("Redo"), this);
     redo->setIconText(QStringLiteral("Redo"));
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),

@@ -396,6 +396,15 @@ TEST_F(LayerUndoTest, PropertyStepsAreNamedForTheirControl)
          "Undo Change Enabled Bezier Polygons"},
         {"layer edge", [](TForm2d* f) { find<QCheckBox>(f, "LMDCheckBox2")->click(); },
          "Undo Change Show layer edge"},
+        // A mnemonic mark goes, an escaped ampersand stays one, as the box shows them; the
+        // action escapes it again to show it.
+        {"ampersands",
+         [](TForm2d* f) {
+             auto* box = find<QCheckBox>(f, "LMDCheckBox2");
+             box->setText(QStringLiteral("&Edge && Border"));
+             box->click();
+         },
+         "Undo Change Edge && Border"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

@@ -107,7 +107,13 @@ class UndoingWindow : public ProjectWindow {
 public:
     ProjectKind kind() const override { return ProjectKind::Project3D; }
     QUndoStack* UndoStack() const override { return &stack; }
-    void change(int to) { stack.pushStep(new SetValueStep(value, to, 8)); }
+    void change(int to, const QString& text = {})
+    {
+        auto* step = new SetValueStep(value, to, 8);
+        if (!text.isEmpty())
+            step->setText(text);
+        stack.pushStep(step);
+    }
     mutable CappedUndoStack stack;
     int value = 0;
 };
@@ -170,6 +176,14 @@ TEST_F(UndoFrameTest, RibbonActionsNameTheStepCarryTheShortcutsAndFollowTheActiv
     EXPECT_EQ(second->stack.count(), 0);
     redo()->trigger();
     EXPECT_EQ(first->value, 5);
+
+    // A step's "&" shows as written, not as the mark of an underlined letter.
+    first->change(6, QStringLiteral("Fill & Stroke"));
+    EXPECT_EQ(undo()->text(), QStringLiteral("Undo Fill && Stroke"));
+    EXPECT_EQ(undo()->toolTip(), QStringLiteral("Undo Fill & Stroke")); // the button's tip
+    undo()->trigger();
+    EXPECT_EQ(redo()->text(), QStringLiteral("Redo Fill && Stroke"));
+    EXPECT_EQ(undo()->text(), QStringLiteral("Undo Set Value"));
 
     window.ClosePage(0);
     window.ClosePage(0);
