@@ -66,5 +66,8 @@ private:
     DialogService* previous_;
 };
 
-// Converts "Text|*.a|Other|*.b" into Qt's ";;"-separated form "Text (*.a);;Other (*.b)".
+// Converts "Text|*.a|Other|*.b" into Qt's filters, one per entry: the caption the dialog shows
+// ("Text (*.a)"; a text like "BMP (*.BMP)" that shows its patterns stays as it is) followed by
+// the patterns Qt matches with ("Text (*.a) (*.a)"). The dialog hides that last group
+// (QFileDialog::HideNameFilterDetails), so each pattern shows once.
 QStringList qtFilterList(const QString& filter);

@@ -52,24 +52,12 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& request,
 {
     QFileDialog dialog(dialogParent(), request.title, request.directory);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
-    const QStringList filters = qtFilterList(request.filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        const int index = request.filterIndex - 1;
-        if (index >= 0 && index < filters.size())
-            dialog.selectNameFilter(filters[index]);
-    }
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    PrepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileDialogResult result;
     result.fileName = dialog.selectedFiles().front();
-    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-    result.filterIndex = chosen >= 0 ? int(chosen) + 1 : request.filterIndex;
+    result.filterIndex = ChosenFilterIndex(dialog, request);
     return result;
 }
 
@@ -80,6 +68,37 @@ QString& messageBoxTitle()
 }
 
 } // namespace
+
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setFileMode(dialog.acceptMode() == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                                      : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    // The filters end with the patterns to match by, which the dialog is not to show again.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = qtFilterList(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = request.filterIndex - 1;
+        if (index >= 0 && index < filters.size())
+            dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
+int ChosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request)
+{
+    // The dialog names the entry by its whole filter or, hiding the details, by its caption.
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList filters = qtFilterList(request.filter);
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QString& filter = filters[i];
+        if (filter == selected || filter.left(filter.lastIndexOf(QStringLiteral(" ("))) == selected)
+            return int(i) + 1;
+    }
+    return request.filterIndex;
+}
 
 void SetMessageBoxTitle(const QString& title)
 {

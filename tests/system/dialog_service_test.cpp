@@ -1,8 +1,12 @@
 #include "platform/system/dialog_service.h"
+#include "platform/system/qt_dialog_service.h"
 #include "platform/system/scripted_dialog_service.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,13 +108,43 @@ TEST(DialogService, GuardRestoresThePreviousService)
 
 TEST(DialogService, FilterTextsBecomeQtFilters)
 {
+    // Each caption as shown, then the patterns Qt matches with.
     EXPECT_EQ(qtFilterList(QStringLiteral("Orlanda 2D Project|*.o2d|Orlanda 3D Project|*.o3d")),
-              (QStringList{"Orlanda 2D Project (*.o2d)", "Orlanda 3D Project (*.o3d)"}));
+              (QStringList{"Orlanda 2D Project (*.o2d) (*.o2d)",
+                           "Orlanda 3D Project (*.o3d) (*.o3d)"}));
     EXPECT_EQ(qtFilterList(QStringLiteral("BMP (*.BMP)|*.BMP")), QStringList{"BMP (*.BMP) (*.BMP)"});
+    EXPECT_EQ(qtFilterList(QStringLiteral("Bitmap (*.bmp)|*.BMP")),
+              QStringList{"Bitmap (*.bmp) (*.BMP)"});
     EXPECT_EQ(qtFilterList(QStringLiteral("All (*.a;*.b)|*.a;*.b")),
               QStringList{"All (*.a;*.b) (*.a *.b)"});
+    EXPECT_EQ(qtFilterList(QStringLiteral("Pictures (png)|*.png")),
+              QStringList{"Pictures (png) (*.png) (*.png)"});
     EXPECT_TRUE(qtFilterList(QString()).isEmpty());
     EXPECT_TRUE(qtFilterList(QStringLiteral("dangling")).isEmpty());
+}
+
+TEST(DialogService, FileDialogShowsEachPatternOnce)
+{
+    QTemporaryDir dir;
+    FileDialogRequest request;
+    request.filter = QStringLiteral(
+        "Orlanda 2D Project|*.o2d|All (*.o3d;*.BMP)|*.o3d;*.BMP|TXT (*.txt)|*.txt");
+    request.filterIndex = 2;
+    QFileDialog dialog(nullptr, QString(), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    PrepareFileDialog(dialog, request);
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i)
+        shown << types->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"Orlanda 2D Project (*.o2d)", "All (*.o3d;*.BMP)",
+                                  "TXT (*.txt)"}));
+    EXPECT_EQ(types->currentIndex(), 1);
+    EXPECT_EQ(ChosenFilterIndex(dialog, request), 2);
+    dialog.selectNameFilter(qtFilterList(request.filter).at(2));
+    EXPECT_EQ(ChosenFilterIndex(dialog, request), 3);
 }
 
 } // namespace
