@@ -12,6 +12,7 @@
 #include "platform/widgets/named.h"
 #include "platform/widgets/spin_edit.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -20,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,11 +73,43 @@ void fitNarrow(QWidget* control)
     control->setSizePolicy(QSizePolicy::Ignored, control->sizePolicy().verticalPolicy());
 }
 
+// A list as narrow as the panel whose drop-down is still as wide as its widest entry.
+class ChoiceList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QAbstractItemView* entries = view();
+        const int needed = entries->sizeHintForColumn(0) + 2 * entries->frameWidth() +
+                           (entries->verticalScrollBar()->isVisible()
+                                ? entries->verticalScrollBar()->sizeHint().width()
+                                : 0);
+        entries->setMinimumWidth(needed);
+        QComboBox::showPopup();
+        // A style may still open it at the box's width: it is widened, kept on the screen.
+        QWidget* popup = entries->window();
+        const int wider = needed - 2 * entries->frameWidth() - entries->viewport()->width();
+        if (popup == this->window() || wider <= 0)
+            return;
+        QRect area = popup->geometry();
+        area.setWidth(area.width() + wider);
+        if (const QScreen* screen = popup->screen()) {
+            const QRect available = screen->availableGeometry();
+            if (area.right() > available.right())
+                area.moveRight(available.right());
+            if (area.left() < available.left())
+                area.moveLeft(available.left());
+        }
+        popup->setGeometry(area);
+    }
+};
+
 template <typename E, size_t N>
 QComboBox* choiceList(QWidget* parent, const QString& name, const QString& caption,
                       const Choice<E> (&table)[N])
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(name);
     list->setAccessibleName(caption);
     for (const Choice<E>& choice : table)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +306,26 @@ TEST_F(MaterialPageTest, TextureLoadsThroughTheFieldAndAFailureChangesNothing)
     doc().SetSelection({sphere->name()});
     click("AssignButton");
     EXPECT_EQ(pixelAtCentre(), 0x0000ffu);
+}
+
+TEST_F(MaterialPageTest, ListsDropDownAsWideAsTheirWidestEntry)
+{
+    newMaterial("Wide");
+    // A style that opens the list at the box's own width, as the Windows one does.
+    QStyle* plain = QStyleFactory::create(QStringLiteral("Windows"));
+    ASSERT_NE(plain, nullptr);
+    plain->setParent(form.get());
+    for (const char* name : {"MinFilter", "MagFilter", "MappingMode", "TextureMode",
+                             "TextureWrap", "BlendingMode"}) {
+        SCOPED_TRACE(name);
+        auto* list = find<QComboBox>(QLatin1String(name));
+        list->setStyle(plain);
+        list->showPopup();
+        QAbstractItemView* entries = list->view();
+        EXPECT_TRUE(entries->isVisible());
+        EXPECT_GE(entries->viewport()->width(), entries->sizeHintForColumn(0));
+        list->hidePopup();
+    }
 }
 
 TEST_F(MaterialPageTest, LightMenuChoosesTheLightAndThePanelWritesIt)
