@@ -1,5 +1,8 @@
 #include "platform/widgets/lazy_icon.h"
 
+#include "platform/widgets/qt_picture_pixels.h"
+#include "platform/widgets/qt_pictures.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -11,6 +14,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,60 +88,6 @@ private:
     std::shared_ptr<LazyIconState> state_;
 };
 
-// One of Qt's own pictures: the file NAME-NUMBER.png of each size.
-struct PictureFile {
-    int number;
-    QSize size;
-};
-
-struct QtPicture {
-    QStyle::StandardPixmap picture;
-    const char* name;
-    // The icon theme's names Fusion tries, in turn, when an icon theme is set; none for
-    // pictures it never takes from a theme.
-    std::array<const char*, 2> themeNames;
-    std::array<PictureFile, 3> files;
-};
-
-constexpr std::array<PictureFile, 3> kCommonSizes = {
-    {{16, {16, 16}}, {32, {32, 32}}, {128, {128, 128}}}};
-
-// Fusion's standard icons that are built from the common style's PNG pictures (the others are
-// drawn from XPM data, which loads no plugin; the apply picture is no size Fusion names). A file
-// that is not the size listed is Fusion's own icon once read, as Fusion treats it differently.
-const QtPicture kQtPictures[] = {
-    {QStyle::SP_DialogOpenButton, "standardbutton-open", {"folder", "folder-open"}, kCommonSizes},
-    {QStyle::SP_DialogSaveButton, "standardbutton-save", {"document-save"}, kCommonSizes},
-    {QStyle::SP_DialogCloseButton, "standardbutton-close", {"window-close"}, kCommonSizes},
-    {QStyle::SP_DialogOkButton, "standardbutton-ok", {"dialog-ok"}, kCommonSizes},
-    {QStyle::SP_DialogCancelButton,
-     "standardbutton-cancel",
-     {"dialog-cancel", "process-stop"},
-     kCommonSizes},
-    {QStyle::SP_DialogDiscardButton, "standardbutton-delete", {"edit-delete"}, kCommonSizes},
-    {QStyle::SP_DialogHelpButton, "standardbutton-help", {"help-contents"}, kCommonSizes},
-    {QStyle::SP_ArrowBack, "left", {"go-previous"}, kCommonSizes},
-    {QStyle::SP_ArrowLeft, "left", {"go-previous"}, kCommonSizes},
-    {QStyle::SP_ArrowForward, "right", {"go-next"}, kCommonSizes},
-    {QStyle::SP_ArrowRight, "right", {"go-next"}, kCommonSizes},
-    {QStyle::SP_ArrowUp, "up", {"go-up"}, kCommonSizes},
-    {QStyle::SP_ArrowDown, "down", {"go-down"}, kCommonSizes},
-    {QStyle::SP_FileIcon, "file", {"text-x-generic"}, kCommonSizes},
-    {QStyle::SP_FileDialogDetailedView, "viewdetailed", {"view-list-details"}, kCommonSizes},
-    {QStyle::SP_TitleBarShadeButton,
-     "titlebar-shade",
-     {},
-     {{{16, {16, 16}}, {32, {32, 32}}, {48, {48, 48}}}}},
-    {QStyle::SP_ToolBarHorizontalExtensionButton,
-     "toolbar-ext-h",
-     {},
-     {{{8, {8, 5}}, {16, {16, 10}}, {32, {32, 20}}}}},
-    {QStyle::SP_ToolBarVerticalExtensionButton,
-     "toolbar-ext-v",
-     {},
-     {{{5, {5, 8}}, {10, {10, 16}}, {20, {20, 32}}}}},
-};
-
 const QtPicture* FindQtPicture(QStyle::StandardPixmap picture)
 {
     for (const QtPicture& entry : kQtPictures) {
@@ -186,8 +137,57 @@ struct PictureState {
     const QtPicture* picture;
     QIcon read; // the sizes read so far
     unsigned readMask = 0;
-    std::optional<QIcon> fallback; // Fusion's own icon when a file is not this Qt's picture
+    // Drawn instead: Fusion's own icon when a file is not this Qt's picture, or the icon
+    // theme's once a deferred lookup finds the picture there.
+    std::optional<QIcon> fallback;
+    // Looked up before the picture's own theme names when the lookup is deferred.
+    QString preferredThemeName;
 };
+
+// Pictures made while the icon theme is only the fallback theme and lookups are deferred.
+struct DeferredLookups {
+    bool deferring = false;
+    std::vector<std::weak_ptr<PictureState>> pending;
+};
+
+DeferredLookups& Deferred()
+{
+    static DeferredLookups deferred;
+    return deferred;
+}
+
+bool ThemeSet()
+{
+    return QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty();
+}
+
+// No theme of the user's own: the fallback theme (hicolor) is the theme.
+bool LookupDeferred()
+{
+    return Deferred().deferring && ThemeSet() && QIcon::themeName() == QIcon::fallbackThemeName();
+}
+
+bool ThemeHoldsAny(const QtPicture& entry)
+{
+    for (const char* name : entry.themeNames) {
+        if (name && QIcon::hasThemeIcon(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+// The theme's icon of that name, or a null icon (as QIcon::fromTheme's fallback form decides).
+QIcon ThemeIcon(const QString& name)
+{
+    const QIcon icon = QIcon::fromTheme(name);
+    return icon.isNull() || icon.availableSizes().isEmpty() ? QIcon() : icon;
+}
+
+QIcon FusionStandardIcon(QStyle::StandardPixmap picture)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion->standardIcon(picture);
+}
 
 // Reads a picture file only when a size it is the best for is drawn; sizes are known unread.
 class QtPictureEngine : public QIconEngine {
@@ -244,13 +244,11 @@ private:
         const unsigned bit = 1u << (&file - picture.files.data());
         if (s.readMask & bit)
             return s.read;
-        const QImage image = ReadQtPicture(
-            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                .arg(QLatin1String(picture.name))
-                .arg(file.number));
+        QImage image = QtPicturePixelsImage(picture.name, file.number);
+        if (image.isNull())
+            image = ReadQtPicture(QtPicturePath(picture.name, file.number));
         if (image.size() != file.size) {
-            const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-            s.fallback = fusion->standardIcon(picture.picture);
+            s.fallback = FusionStandardIcon(picture.picture);
             return *s.fallback;
         }
         s.read.addPixmap(QPixmap::fromImage(image));
@@ -269,21 +267,30 @@ bool IsFusion(const QStyle* style)
 }
 
 // Qt's picture as Fusion would give it, read when drawn; null where Fusion would take another
-// (an icon theme's, a right-to-left one, one drawn from XPM data).
-QIcon QtPictureIcon(QStyle::StandardPixmap picture, Qt::LayoutDirection direction)
+// (an icon theme's, a right-to-left one, one drawn from XPM data). While lookups are deferred
+// the theme is not asked yet: the picture is Qt's until they are settled.
+QIcon QtPictureIcon(QStyle::StandardPixmap picture, Qt::LayoutDirection direction,
+                    const QString& preferredThemeName = {})
 {
     const QtPicture* entry = FindQtPicture(picture);
     if (!entry || direction == Qt::RightToLeft)
         return {};
-    if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty()) {
-        for (const char* name : entry->themeNames) {
-            if (name && QIcon::hasThemeIcon(QLatin1String(name)))
-                return {};
-        }
-    }
+    const bool deferred = LookupDeferred();
+    if (!deferred && ThemeSet() && ThemeHoldsAny(*entry))
+        return {};
     auto state = std::make_shared<PictureState>();
     state->picture = entry;
+    state->preferredThemeName = preferredThemeName;
+    if (deferred)
+        Deferred().pending.push_back(state);
     return QIcon(new QtPictureEngine(std::move(state)));
+}
+
+// Widgets size icons by the size asked, not the picture's: repainting shows the new ones.
+void RefreshShownIcons()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        widget->update();
 }
 
 QIcon StandardIconNow(QStyle::StandardPixmap picture)
@@ -326,11 +333,42 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap picture)
 QIcon LazyThemeIcon(const QString& name, QStyle::StandardPixmap fallback)
 {
     return LazyIcon([name, fallback] {
-        const QIcon icon = QIcon::fromTheme(name);
-        if (icon.isNull() || icon.availableSizes().isEmpty())
-            return StandardIconNow(fallback);
-        return icon;
+        if (LookupDeferred() && IsFusion(QApplication::style())) {
+            const QIcon icon = QtPictureIcon(fallback, QGuiApplication::layoutDirection(), name);
+            if (!icon.isNull())
+                return icon;
+        }
+        const QIcon icon = ThemeIcon(name);
+        return icon.isNull() ? StandardIconNow(fallback) : icon;
     });
+}
+
+void DeferIconThemeLookups()
+{
+    Deferred().deferring = true;
+}
+
+void SettleIconThemeLookups()
+{
+    DeferredLookups& deferred = Deferred();
+    deferred.deferring = false;
+    bool changed = false;
+    for (const std::weak_ptr<PictureState>& pending : std::exchange(deferred.pending, {})) {
+        const std::shared_ptr<PictureState> state = pending.lock();
+        if (!state || state->fallback)
+            continue;
+        QIcon themed;
+        if (!state->preferredThemeName.isEmpty())
+            themed = ThemeIcon(state->preferredThemeName);
+        if (themed.isNull() && ThemeHoldsAny(*state->picture))
+            themed = FusionStandardIcon(state->picture->picture);
+        if (!themed.isNull()) {
+            state->fallback = themed;
+            changed = true;
+        }
+    }
+    if (changed)
+        RefreshShownIcons();
 }
 
 LazyIconStyle::LazyIconStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}

@@ -21,6 +21,15 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap picture);
 // made when first shown.
 QIcon LazyThemeIcon(const QString& name, QStyle::StandardPixmap fallback);
 
+// With no icon theme of the user's own, Qt looks pictures up in its fallback theme (hicolor),
+// parsing that theme's whole index first: a quarter of the studio's start under X11, for a theme
+// that seldom holds such pictures. Once deferred, pictures made while the fallback theme is the
+// theme are Qt's own without asking it; settling asks it for every such picture still shown,
+// turns those it holds into the theme's (as Fusion would have drawn them) and refreshes the
+// widgets. Pictures made after settling ask at once, as before deferring.
+void DeferIconThemeLookups();
+void SettleIconThemeLookups();
+
 // The icon theme's names Fusion tries for a standard picture that is one of Qt's PNG files:
 // with a theme holding any of them, the picture is Fusion's own, made at once.
 QStringList LazyIconThemeNames(QStyle::StandardPixmap picture);

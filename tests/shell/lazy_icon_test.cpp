@@ -2,6 +2,8 @@
 // as made at once, made once.
 #include "platform/system/scripted_dialog_service.h"
 #include "platform/widgets/lazy_icon.h"
+#include "platform/widgets/qt_picture_pixels.h"
+#include "platform/widgets/qt_pictures.h"
 #include "shell/main_window.h"
 #include "tests/support/temp_config.h"
 
@@ -9,12 +11,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMetaEnum>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -134,16 +138,22 @@ const char* const kThemeNames[] = {
 // Sets an icon theme for a test and puts back the one set before.
 class IconThemeScope {
 public:
-    IconThemeScope() : name_(QIcon::themeName()), paths_(QIcon::themeSearchPaths()) {}
+    IconThemeScope()
+        : name_(QIcon::themeName()), fallback_(QIcon::fallbackThemeName()),
+          paths_(QIcon::themeSearchPaths())
+    {
+    }
     ~IconThemeScope()
     {
         QIcon::setThemeSearchPaths(paths_);
+        QIcon::setFallbackThemeName(fallback_);
         QIcon::setThemeName(name_);
     }
 
     // A fresh theme (a new name, so nothing of an earlier one is cached) holding a picture of
-    // its own colour for each of the names.
-    void use(const QStringList& names)
+    // its own colour for each of the names; the fallback theme as well when asked, as on a
+    // desktop with no theme of its own.
+    void use(const QStringList& names, bool asFallback = false)
     {
         const QString theme = QStringLiteral("lazytest%1").arg(++count_);
         const QString folder = root_.filePath(theme + QStringLiteral("/16x16/actions"));
@@ -159,11 +169,13 @@ public:
             ASSERT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
         }
         QIcon::setThemeSearchPaths({root_.path()});
+        QIcon::setFallbackThemeName(asFallback ? theme : fallback_);
         QIcon::setThemeName(theme);
     }
 
 private:
     QString name_;
+    QString fallback_;
     QStringList paths_;
     QTemporaryDir root_;
     int count_ = 0;
@@ -219,6 +231,80 @@ TEST(LazyIcon, StandardPicturesFollowAnIconThemeAsFusionDoes)
         }
     }
     EXPECT_GT(named, 0);
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+QImage Pixels(const QIcon& icon)
+{
+    return icon.pixmap(16).toImage();
+}
+
+// With only the fallback theme, pictures made while lookups are deferred are Qt's own; once
+// settled they are what Fusion draws under the theme, and the widgets showing them repaint. Pictures made afterwards, or under a theme of the user's own, ask at once.
+TEST(LazyIcon, DeferredLookupsInTheFallbackThemeSettleToFusionsPictures)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage qtSave = Pixels(fusion->standardIcon(QStyle::SP_DialogSaveButton));
+    const QImage qtLeft = Pixels(fusion->standardIcon(QStyle::SP_ArrowLeft));
+    IconThemeScope scope;
+    scope.use({QStringLiteral("document-save"), QStringLiteral("edit-undo")}, true);
+
+    DeferIconThemeLookups();
+    const QIcon save = LazyStandardIcon(QStyle::SP_DialogSaveButton);
+    const QIcon undo = LazyThemeIcon(QStringLiteral("edit-undo"), QStyle::SP_ArrowLeft);
+    const QIcon open = LazyStandardIcon(QStyle::SP_DialogOpenButton);
+    QToolButton button;
+    button.setIcon(save);
+    button.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Pixels(save), qtSave);
+    EXPECT_EQ(Pixels(undo), qtLeft);
+    const QImage qtOpen = Pixels(open);
+
+    PaintCount painted(button);
+    QApplication::processEvents();
+    painted.count = 0;
+    SettleIconThemeLookups();
+    QApplication::processEvents();
+    EXPECT_GT(painted.count, 0) << "the button should show the theme's picture";
+    const QImage themed = Pixels(fusion->standardIcon(QStyle::SP_DialogSaveButton));
+    EXPECT_NE(themed, qtSave) << "the theme's picture should differ from Qt's";
+    EXPECT_EQ(Pixels(save), themed);
+    EXPECT_EQ(Pixels(undo), Pixels(QIcon::fromTheme(QStringLiteral("edit-undo"))));
+    EXPECT_EQ(Pixels(open), qtOpen) << "the theme holds no such picture";
+    EXPECT_EQ(Pixels(LazyStandardIcon(QStyle::SP_DialogSaveButton)), themed);
+
+    scope.use({QStringLiteral("document-save")});
+    DeferIconThemeLookups();
+    EXPECT_EQ(Pixels(LazyStandardIcon(QStyle::SP_DialogSaveButton)),
+              Pixels(fusion->standardIcon(QStyle::SP_DialogSaveButton)));
+    SettleIconThemeLookups();
+}
+
+// The pictures decoded when building are the files as the program reads them, byte for byte.
+TEST(LazyIcon, PicturesDecodedWhenBuildingAreTheFiles)
+{
+    ASSERT_GT(kQtPicturePixelsCount, 0);
+    for (int i = 0; i < kQtPicturePixelsCount; ++i) {
+        const QtPicturePixels& entry = kQtPicturePixels[i];
+        const QImage built = QtPicturePixelsImage(entry.name, entry.number);
+        QImageReader reader(QtPicturePath(entry.name, entry.number), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage read = reader.read().convertToFormat(built.format());
+        EXPECT_EQ(built, read) << entry.name << "-" << entry.number;
+    }
+    EXPECT_TRUE(QtPicturePixelsImage("no-such-picture", 16).isNull());
 }
 
 // Where the pictures are read by name, they must be the very pictures the style gives.

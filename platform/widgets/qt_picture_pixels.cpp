@@ -1,0 +1,13 @@
+#include "platform/widgets/qt_picture_pixels.h"
+
+#include <cstring>
+
+QImage QtPicturePixelsImage(const char* name, int number)
+{
+    for (int i = 0; i < kQtPicturePixelsCount; ++i) {
+        const QtPicturePixels& entry = kQtPicturePixels[i];
+        if (entry.number == number && std::strcmp(entry.name, name) == 0)
+            return QImage(entry.bits, entry.width, entry.height, entry.width * 4, entry.format);
+    }
+    return {};
+}
