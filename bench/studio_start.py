@@ -4,12 +4,16 @@
     bench/studio_start.py BUILD_DIR [--rounds N] [--platform offscreen|xcb|both] [--display N]
 
 Both programs quit once their window has painted its first frame: bench/studio_start's
-minimal_window by itself, orlanda3d when ORLANDA_QUIT_AFTER_FIRST_FRAME=1. Each round runs
+minimal_window by itself, orlanda3d when ORLANDA_QUIT_AFTER_FIRST_FRAME=1. Both then print
+"first-frame MONOTONIC_NS CPU_NS": the steady clock when the frame was done and the processor
+time spent until then, so the start is measured to its first frame (from just before the
+process is spawned) as well as over the whole process, exit included. Each round runs
 both once, alternating which goes first, so a machine that is busy now and then slows both
 alike. Each side has a HOME, XDG_CONFIG_HOME and TMPDIR of its own (the studio's settings
 and its single-instance socket stay out of the user's). For xcb an Xvfb of our own runs on
-display :N (default 97). Prints the median wall and CPU time (user + system) of each side
-and the median of the per-round ratios studio / minimal, next to the target.
+display :N (default 97). Prints, for both measures, the median wall and CPU time (user +
+system) of each side and the median of the per-round ratios studio / minimal, next to the
+target.
 """
 import argparse
 import os
@@ -24,17 +28,25 @@ TARGET = 1.3
 
 
 def run(argv, env):
-    """Runs one process; returns (wall seconds, CPU seconds)."""
+    """Runs one process; returns ((wall, CPU) to the first frame, (wall, CPU) of the whole
+    process), in seconds."""
+    spawned = time.monotonic_ns()
     start = time.perf_counter()
-    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = process.stdout.read().decode(errors="replace")
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
     code = os.waitstatus_to_exitcode(status)
     err = process.stderr.read().decode(errors="replace")
+    process.stdout.close()
     process.stderr.close()
     if code != 0:
         sys.exit(f"failed ({code}): {' '.join(argv)}\n{err}")
-    return wall, usage.ru_utime + usage.ru_stime
+    frame = [line.split() for line in out.splitlines() if line.startswith("first-frame ")]
+    if not frame:
+        sys.exit(f"no first-frame line from {' '.join(argv)}")
+    frame_clock, frame_cpu = int(frame[0][1]), int(frame[0][2])
+    return ((frame_clock - spawned) / 1e9, frame_cpu / 1e9), (wall, usage.ru_utime + usage.ru_stime)
 
 
 def side_env(root, name, platform, display):
@@ -80,15 +92,19 @@ def measure(studio, minimal, platform, display, rounds, root):
         order = ["studio", "minimal"] if n % 2 == 0 else ["minimal", "studio"]
         for name in order:
             times[name].append(run(*sides[name]))
-    wall_ratio = statistics.median(s[0] / m[0] for s, m in zip(times["studio"], times["minimal"]))
-    cpu_ratio = statistics.median(s[1] / m[1] for s, m in zip(times["studio"], times["minimal"]))
     print(f"{platform}: {rounds} rounds")
-    for name in ("studio", "minimal"):
-        wall = statistics.median(t[0] for t in times[name]) * 1000
-        cpu = statistics.median(t[1] for t in times[name]) * 1000
-        print(f"  {name:8} wall {wall:7.1f} ms   cpu {cpu:7.1f} ms")
-    print(f"  studio / minimal: wall {wall_ratio:.2f}x   cpu {cpu_ratio:.2f}x   "
-          f"(target <= {TARGET}x)")
+    for measure, label in ((0, "to the first frame"), (1, "whole process")):
+        print(f"  {label}")
+        studio = [t[measure] for t in times["studio"]]
+        minimal = [t[measure] for t in times["minimal"]]
+        for name, side in (("studio", studio), ("minimal", minimal)):
+            wall = statistics.median(t[0] for t in side) * 1000
+            cpu = statistics.median(t[1] for t in side) * 1000
+            print(f"    {name:8} wall {wall:7.1f} ms   cpu {cpu:7.1f} ms")
+        wall_ratio = statistics.median(s[0] / m[0] for s, m in zip(studio, minimal))
+        cpu_ratio = statistics.median(s[1] / m[1] for s, m in zip(studio, minimal))
+        print(f"    studio / minimal: wall {wall_ratio:.2f}x   cpu {cpu_ratio:.2f}x   "
+              f"(target <= {TARGET}x)")
 
 
 def main():

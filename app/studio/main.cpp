@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    FontConfigReadAhead fontConfig;
     OrlandaApplication app(argc, argv);
     SetApplicationIdentity();
     const QStringList files = CommandLineFiles(app.arguments());
@@ -16,10 +17,12 @@ int main(int argc, char** argv)
     // A studio already running opens the files in its own window.
     if (InstanceChannel::HandOver(files, channelName))
         return 0;
+    fontConfig.wait();
     const std::unique_ptr<TForm1> mainWindow = StartStudio();
     InstanceChannel channel;
     ListenForLaterStarts(*mainWindow, channel, channelName);
     GiveWindowIconAfterFirstFrame(*mainWindow);
+    LookUpIconThemeAfterFirstFrame(*mainWindow);
     if (qEnvironmentVariable("ORLANDA_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
         QuitAfterFirstFrame(*mainWindow);
     mainWindow->show();

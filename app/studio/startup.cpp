@@ -20,7 +20,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <functional>
+
+#ifdef ORLANDA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 void SetApplicationIdentity()
 {
@@ -130,8 +137,17 @@ void AfterFirstFrame(QWidget& window, std::function<void()> then)
 
 void QuitAfterFirstFrame(QWidget& window)
 {
-    // Exit, not quit: quitting closes the window, which asks the user.
-    AfterFirstFrame(window, [] { QCoreApplication::exit(0); });
+    AfterFirstFrame(window, [] {
+        // For the measuring script: when the frame was done, on the clock it reads, and the
+        // processor time spent until then.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("first-frame %lld %lld\n",
+                    static_cast<long long>(std::chrono::nanoseconds(now).count()),
+                    static_cast<long long>(std::clock()) * (1000000000 / CLOCKS_PER_SEC));
+        std::fflush(stdout);
+        // Exit, not quit: quitting closes the window, which asks the user.
+        QCoreApplication::exit(0);
+    });
 }
 
 void GiveWindowIconAfterFirstFrame(QWidget& window)
@@ -143,4 +159,29 @@ void GiveWindowIconAfterFirstFrame(QWidget& window)
         QTimer::singleShot(0, QCoreApplication::instance(),
                            [icon] { QApplication::setWindowIcon(icon); });
     });
+}
+
+void LookUpIconThemeAfterFirstFrame(QWidget& window)
+{
+    DeferIconThemeLookups();
+    AfterFirstFrame(window, [] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { SettleIconThemeLookups(); });
+    });
+}
+
+#ifdef ORLANDA_HAVE_FONTCONFIG
+FontConfigReadAhead::FontConfigReadAhead() : thread_([] { FcInit(); }) {}
+#else
+FontConfigReadAhead::FontConfigReadAhead() = default;
+#endif
+
+FontConfigReadAhead::~FontConfigReadAhead()
+{
+    wait();
+}
+
+void FontConfigReadAhead::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
 }

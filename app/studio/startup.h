@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <thread>
 
 class InstanceChannel;
 class QWidget;
@@ -43,3 +44,25 @@ void QuitAfterFirstFrame(QWidget& window);
 // X11 about a quarter of the start): the window comes up without it and the program's icon
 // is set again once the window has painted its first frame.
 void GiveWindowIconAfterFirstFrame(QWidget& window);
+
+// With only the fallback icon theme, the first frame shows Qt's own pictures and the theme is
+// asked for them once the frame is painted (see DeferIconThemeLookups).
+void LookUpIconThemeAfterFirstFrame(QWidget& window);
+
+// Fontconfig reads its whole configuration the first time a font is needed: a third of the
+// start. A thread has it read from the program's first steps, beside the making of the
+// application object; the window waits for it before it measures any text, so it is read
+// once. Nothing where Qt does not use fontconfig.
+class FontConfigReadAhead {
+public:
+    FontConfigReadAhead();
+    ~FontConfigReadAhead();
+    FontConfigReadAhead(const FontConfigReadAhead&) = delete;
+    FontConfigReadAhead& operator=(const FontConfigReadAhead&) = delete;
+
+    // Returns once fontconfig has read its configuration.
+    void wait();
+
+private:
+    std::thread thread_;
+};

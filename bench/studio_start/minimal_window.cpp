@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -13,7 +16,18 @@ public:
             QCoreApplication::instance()->removeEventFilter(this);
             // Queued, so the painted frame is flushed before the loop ends.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                QCoreApplication::instance(),
+                [] {
+                    // As the studio reports it: the clock when the frame was done, and the
+                    // processor time until then.
+                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                    std::printf("first-frame %lld %lld\n",
+                                static_cast<long long>(std::chrono::nanoseconds(now).count()),
+                                static_cast<long long>(std::clock()) *
+                                    (1000000000 / CLOCKS_PER_SEC));
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                },
                 Qt::QueuedConnection);
         }
         return false;
