@@ -58,9 +58,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(pager_, 1);
     layout->addStretch(0);
     setCentralWidget(central);
-    statusBar_ = new PanelStatusBar(this);
-    statusBar_->setObjectName(QStringLiteral("LMDStatusBar1"));
-    setStatusBar(statusBar_);
     undoGroup_ = new QUndoGroup(this);
     connect(pager_, &QTabWidget::tabCloseRequested, this, &TForm1::TabCloseRequested);
     connect(pager_, &QTabWidget::currentChanged, this, &TForm1::FollowActiveUndoStack);
@@ -69,6 +66,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createRibbon();
     createApplicationMenu();
     createQuickAccessBar();
+    // The first widget to measure text: until here nothing waits for the fonts to load.
+    statusBar_ = new PanelStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("LMDStatusBar1"));
+    setStatusBar(statusBar_);
     connect(ribbon_, &Ribbon::currentPageChanged, this, [this] {
         if (ribbon_->ribbonHeight() < 122)
             ribbon_->setRibbonHeight(122);
@@ -393,13 +394,9 @@ void TForm1::ApplyTheme(ColorTheme theme)
 
     const ThemeColors colors = ThemeColorsFor(theme);
     ribbon_->setBackground(colors.ribbonTop, colors.ribbonBottom);
-    ribbon_->applicationButton()->setStyleSheet(
-        QStringLiteral("QToolButton#ApplicationButton { background: %1; color: %2; "
-                       "border: 1px solid %3; border-radius: 4px; padding: 2px 10px; "
-                       "font-weight: bold; }")
-            .arg(colors.accent.name(), colors.accentText.name(), colors.accent.darker(130).name()));
-    statusBar_->setStyleSheet(
-        QStringLiteral("QStatusBar { background: %1; }").arg(colors.panel.name()));
+    ribbon_->setApplicationButtonColors(colors.accent, colors.accentText,
+                                        colors.accent.darker(130));
+    statusBar_->setBackground(colors.panel);
 
     for (QAction* action : themeActions_ ? themeActions_->actions() : QList<QAction*>()) {
         if (action->data().toInt() == int(theme))

@@ -15,6 +15,55 @@ namespace {
 // Pages need this much height besides the tab row; below it the ribbon shows only tabs.
 constexpr int pagesThreshold = 90;
 
+// The application button: an accent-coloured rounded label in bold, the same in every state.
+// Painted here rather than by a style sheet, which costs the start a style sheet engine.
+class ApplicationButton : public QToolButton {
+public:
+    explicit ApplicationButton(QWidget* parent) : QToolButton(parent)
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+
+    void setColors(const QColor& background, const QColor& text, const QColor& border)
+    {
+        background_ = background;
+        text_ = text;
+        border_ = border;
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        // The text with room on either side, the border included, as the ribbon has always
+        // had it.
+        return {fontMetrics().horizontalAdvance(text()) + 2 * padding + 1,
+                fontMetrics().height() + 2 * (2 + 1)};
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(border_);
+        painter.setBrush(background_);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.setPen(text_);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    static constexpr int padding = 16;
+    static constexpr qreal radius = 4;
+    QColor background_ = palette().color(QPalette::Button);
+    QColor text_ = palette().color(QPalette::ButtonText);
+    QColor border_ = palette().color(QPalette::Mid);
+};
+
 void followVisibility(QToolButton* button, QAction* action)
 {
     button->setVisible(action->isVisible());
@@ -157,7 +206,7 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent)
 
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
-    appButton_ = new QToolButton(this);
+    appButton_ = new ApplicationButton(this);
     appButton_->setObjectName(QStringLiteral("ApplicationButton"));
     appButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     appButton_->setText(QStringLiteral("Orlanda"));
@@ -188,6 +237,12 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent)
         emit currentPageChanged(index);
     });
     setRibbonHeight(122);
+}
+
+void Ribbon::setApplicationButtonColors(const QColor& background, const QColor& text,
+                                        const QColor& border)
+{
+    static_cast<ApplicationButton*>(appButton_)->setColors(background, text, border);
 }
 
 RibbonPage* Ribbon::addPage(const QString& title)

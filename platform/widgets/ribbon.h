@@ -84,6 +84,9 @@ public:
     RibbonApplicationMenu* applicationMenu() const { return appMenu_; }
     QToolBar* quickAccessBar() const { return quickAccess_; }
 
+    void setApplicationButtonColors(const QColor& background, const QColor& text,
+                                    const QColor& border);
+
     // Background gradient from top to bottom.
     void setBackground(const QColor& top, const QColor& bottom);
 

@@ -37,6 +37,8 @@ public:
     void setLockKeyReader(std::function<LockKeyState()> reader);
     void refresh();
 
+    void setBackground(const QColor& color);
+
 private:
     void showLock(int index, std::optional<bool> on);
 
