@@ -5,26 +5,26 @@
 #include <QMutexLocker>
 #include <map>
 
-QList<QRgb> DecodePaletteTable(const QByteArray& bytes)
+QList<PaletteRgb> DecodePaletteTable(const QByteArray& bytes)
 {
     constexpr int entrySize = 6;
-    QList<QRgb> entries;
+    QList<PaletteRgb> entries;
     entries.reserve(bytes.size() / entrySize);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     for (qsizetype at = 0; at + entrySize <= bytes.size(); at += entrySize)
-        entries.append(qRgb(data[at], data[at + 2], data[at + 4]));
+        entries.append(PaletteOpaqueRgb(data[at], data[at + 2], data[at + 4]));
     return entries;
 }
 
-const QList<QRgb>& PaletteTable(const QString& name)
+const QList<PaletteRgb>& PaletteTable(const QString& name)
 {
     static QMutex mutex;
     // A node-based map keeps the references handed out valid while other tables are added.
-    static std::map<QString, QList<QRgb>> cache;
+    static std::map<QString, QList<PaletteRgb>> cache;
     QMutexLocker lock(&mutex);
     auto found = cache.find(name);
     if (found == cache.end()) {
-        QList<QRgb> entries;
+        QList<PaletteRgb> entries;
         // Only our own resource names: a caller's text never becomes a file path.
         if (!name.isEmpty() && !name.contains(QLatin1Char('/'))) {
             QFile resource(QStringLiteral(":/") + name);
@@ -32,7 +32,7 @@ const QList<QRgb>& PaletteTable(const QString& name)
                 entries = DecodePaletteTable(resource.readAll());
         }
         if (entries.isEmpty()) {
-            static const QList<QRgb> none;
+            static const QList<PaletteRgb> none;
             return none;
         }
         found = cache.emplace(name, std::move(entries)).first;

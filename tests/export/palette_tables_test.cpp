@@ -1,7 +1,12 @@
 #include "resources/palette_tables.h"
 
+#include <QRgb>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <type_traits>
+
+// The tables fill QImage colour tables as they are.
+static_assert(std::is_same_v<PaletteRgb, QRgb>);
 
 TEST(PaletteTables, ResourcesHoldTheFixedTables)
 {
