@@ -1,7 +1,10 @@
 #include "export/icon_nearest_colors.h"
 
+#include "resources/palette_tables.h"
+
 #include <QHash>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -41,4 +44,34 @@ QByteArray NearestPaletteIndexes(const IconArgb* pixels, qsizetype count,
         indexes[i] = static_cast<char>(*found);
     }
     return indexes;
+}
+
+TIconImageBits IconBitsOfPicture(TIconRgbaPicture picture, TIconPixelKind kind)
+{
+    if (kind != ipk32Bit && kind != ipk24Bit && kind != ipk8Bit)
+        throw std::invalid_argument("IconBitsOfPicture: 32, 24 or 8 bits only");
+    TIconImageBits bits;
+    bits.kind = kind;
+    bits.width = picture.width;
+    bits.height = picture.height;
+    bits.mask = IconMaskFromAlpha(picture.pixels.constData(), picture.width, picture.height);
+    if (kind != ipk32Bit) {
+        for (IconArgb& pixel : picture.pixels) {
+            if (IconAlpha(pixel) == 0)
+                pixel = 0;
+            // A 24-bit image has no alpha: every pixel is opaque.
+            if (kind == ipk24Bit)
+                pixel |= 0xff000000u;
+        }
+    }
+    if (kind == ipk8Bit) {
+        bits.palette = PaletteTable(QStringLiteral("ICOCOLORTABLE256"));
+        bits.indexes = NearestPaletteIndexes(picture.pixels.constData(), picture.pixels.size(),
+                                             bits.palette);
+        while (bits.palette.size() < IconPaletteSize(ipk8Bit))
+            bits.palette.append(IconRgba(0, 0, 0));
+    } else {
+        bits.pixels = std::move(picture.pixels);
+    }
+    return bits;
 }

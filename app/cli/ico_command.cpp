@@ -10,7 +10,6 @@
 #include "export/icon_nearest_colors.h"
 #include "export/icon_png_codec.h"
 #include "platform/system/regular_file.h"
-#include "resources/palette_tables.h"
 
 #include <QFileInfo>
 #include <QPoint>
@@ -148,37 +147,6 @@ TIconRgbaPicture readPicture(const QString& fileName)
     return std::move(*picture);
 }
 
-// Pixels with alpha 0 become mask pixels; under them the colour bits are black, so that
-// programs that draw with the mask alone see through them too. 8-bit images take the
-// nearest colours of the 256-colour table.
-TIconImageBits imageBits(TIconRgbaPicture picture, int depth)
-{
-    TIconImageBits bits;
-    bits.kind = depth == 32 ? ipk32Bit : depth == 24 ? ipk24Bit : ipk8Bit;
-    bits.width = picture.width;
-    bits.height = picture.height;
-    bits.mask = IconMaskFromAlpha(picture.pixels.constData(), picture.width, picture.height);
-    if (depth != 32) {
-        for (IconArgb& pixel : picture.pixels) {
-            if (IconAlpha(pixel) == 0)
-                pixel = 0;
-            // A 24-bit image has no alpha: every pixel is opaque.
-            if (depth == 24)
-                pixel |= 0xff000000u;
-        }
-    }
-    if (depth == 8) {
-        bits.palette = PaletteTable(QStringLiteral("ICOCOLORTABLE256"));
-        bits.indexes = NearestPaletteIndexes(picture.pixels.constData(), picture.pixels.size(),
-                                             bits.palette);
-        while (bits.palette.size() < IconPaletteSize(ipk8Bit))
-            bits.palette.append(IconRgba(0, 0, 0));
-    } else {
-        bits.pixels = std::move(picture.pixels);
-    }
-    return bits;
-}
-
 int runMake(const QStringList& args, QTextStream&, QTextStream& err)
 {
     QString output;
@@ -243,7 +211,9 @@ int runMake(const QStringList& args, QTextStream&, QTextStream& err)
         if (picture.width < 2 || picture.width > IconMaxSide || picture.height < 2 ||
             picture.height > IconMaxSide)
             throw EIconException(IconMessages::InvalidSize(picture.width, picture.height));
-        const TIconImageBits bits = imageBits(std::move(picture), argument.depth);
+        const TIconImageBits bits = IconBitsOfPicture(
+            std::move(picture),
+            argument.depth == 32 ? ipk32Bit : argument.depth == 24 ? ipk24Bit : ipk8Bit);
         TIconDirEntry record = IconNewRecord(bits.kind, bits.width, bits.height);
         const bool png =
             bits.kind == ipk32Bit && std::max(bits.width, bits.height) >= pngFrom;
