@@ -5,6 +5,8 @@
 #include "export/icon_png_codec.h"
 #include "export/icon_stream_bytes.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -86,23 +88,58 @@ void decodeColorBits(const char* bits, qint64 stride, TIconImageBits& image)
     }
 }
 
-// A PNG entry becomes a 32-bit image whose mask follows its alpha (below 128 transparent).
-// Its size is taken from the header chunk and bounded before anything is decoded.
-TIconImageBits readPng(const QByteArray& block, TIconDirEntry& entry,
-                       const TIconPngFallback& fallback)
+// The size a PNG entry's header chunk gives, bounded before anything is decoded. The chunk
+// must be one every decoder takes: its length, fields and checksum as PNG has them.
+struct PngHeader {
+    int width;
+    int height;
+};
+
+bool pngDepthFits(int colorType, int depth)
 {
-    // Signature, then the header chunk: length 13, "IHDR", width, height, ...
-    if (block.size() < 8 + 8 + 13 || block.mid(12, 4) != "IHDR")
+    switch (colorType) {
+    case 0: // grey
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: // palette
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2: // RGB
+    case 4: // grey and alpha
+    case 6: // RGBA
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+PngHeader readPngHeader(const QByteArray& block)
+{
+    // Signature, then the header chunk: length 13, "IHDR", width, height, depth, colour
+    // type, compression, filter and interlace methods, checksum.
+    if (block.size() < 8 + 8 + 13 + 4 || block.mid(12, 4) != "IHDR")
         throwCorrupt();
-    const std::uint32_t width = bigEndian32(block.constData() + 16);
-    const std::uint32_t height = bigEndian32(block.constData() + 20);
+    const char* chunk = block.constData() + 8;
+    const std::uint32_t width = bigEndian32(chunk + 8);
+    const std::uint32_t height = bigEndian32(chunk + 12);
     if (width < 2 || height < 2 || width > IconMaxPngSide || height > IconMaxPngSide)
         throw EIconException(IconMessages::InvalidSize(int(std::min<std::uint32_t>(width, INT_MAX)),
                                                        int(std::min<std::uint32_t>(height, INT_MAX))));
+    const auto* fields = reinterpret_cast<const uchar*>(chunk + 16);
+    if (bigEndian32(chunk) != 13 || !pngDepthFits(fields[1], fields[0]) || fields[2] != 0 ||
+        fields[3] != 0 || fields[4] > 1 ||
+        libdeflate_crc32(0, chunk + 4, 4 + 13) != bigEndian32(chunk + 8 + 13))
+        throwCorrupt();
+    return {int(width), int(height)};
+}
+
+// A PNG entry becomes a 32-bit image whose mask follows its alpha (below 128 transparent).
+TIconImageBits readPng(const QByteArray& block, TIconDirEntry& entry,
+                       const TIconPngFallback& fallback)
+{
+    const PngHeader header = readPngHeader(block);
     std::optional<TIconRgbaPicture> picture = DecodePlainPngPixels(block);
     if (!picture && fallback)
         picture = fallback(block);
-    if (!picture || picture->width != int(width) || picture->height != int(height))
+    if (!picture || picture->width != header.width || picture->height != header.height)
         throwCorrupt();
 
     TIconImageBits image;
@@ -117,13 +154,93 @@ TIconImageBits readPng(const QByteArray& block, TIconDirEntry& entry,
     return image;
 }
 
-// One entry, its record at `recordAt`.
-TIconFileImage readEntry(const QByteArray& file, qint64 recordAt, qint64 directoryEnd,
-                         const TIconPngFallback& fallback)
+// Where the parts of a bitmap entry lie, from its header, each checked against the entry's
+// bytes before anything is read or allocated from it.
+struct BitmapLayout {
+    TIconPixelKind kind;
+    int width;
+    int height;
+    int storedColors;
+    qint64 xorStart;
+    qint64 xorStride;
+    qint64 andStart;
+    qint64 andStride;
+    qint64 andSize;
+    qint64 andStored;
+};
+
+BitmapLayout readBitmapLayout(const QByteArray& block)
 {
-    const TIconDirEntry record = GetDirEntry(file.constData() + recordAt);
-    CheckIconEntryBounds(record, directoryEnd, file.size());
-    return DecodeIconEntry(record, file.mid(record.ImageOffset, record.BytesInRes), fallback);
+    const char* data = block.constData();
+    const std::int32_t headerWidth = GetI32(data + 4);
+    const std::int32_t headerHeight = GetI32(data + 8);
+    const int bitCount = GetU16(data + 14);
+    const std::uint32_t compression = GetU32(data + 16);
+    const std::uint32_t colorsUsed = GetU32(data + 32);
+    if (!isKnownBitCount(bitCount))
+        throw EIconException(IconMessages::InvalidColorDepth(bitCount));
+    // The header's height covers colour and mask rows; division truncates toward zero.
+    if (headerWidth < 2 || headerWidth > IconMaxSide || headerHeight / 2 < 2 ||
+        headerHeight / 2 > IconMaxSide)
+        throw EIconException(IconMessages::InvalidSize(headerWidth, headerHeight));
+    // Run-length and bit-field images are not icon data.
+    if (compression != 0)
+        throwCorrupt();
+
+    BitmapLayout layout{};
+    layout.kind = kindOfBitCount(bitCount);
+    layout.width = headerWidth;
+    layout.height = headerHeight / 2;
+    const int paletteSize = IconPaletteSize(layout.kind);
+    // A shorter colour table (colours used below 2^bits) is honoured; entries it leaves out
+    // read as black. Larger counts are clamped to 2^bits.
+    layout.storedColors = colorsUsed != 0 && colorsUsed < static_cast<std::uint32_t>(paletteSize)
+                              ? static_cast<int>(colorsUsed)
+                              : paletteSize;
+    layout.xorStart = IconBitmapHeaderSize + 4 * qint64(layout.storedColors);
+    layout.xorStride = DibStride(layout.width, bitCount);
+    layout.andStart = layout.xorStart + layout.xorStride * layout.height;
+    layout.andStride = DibStride(layout.width, 1);
+    if (layout.andStart > block.size())
+        throwCorrupt();
+    layout.andSize = layout.andStride * layout.height;
+    layout.andStored = std::min(layout.andSize, block.size() - layout.andStart);
+    return layout;
+}
+
+// Every entry of a file through `readOne`; an entry it raises EIconException for is left out
+// and named in the damage text.
+template <typename Content, typename ReadOne>
+Content readEntries(const QByteArray& file, const ReadOne& readOne)
+{
+    if (file.size() < IconFileHeaderSize)
+        throw EIconException(IconMessages::InvalidHeader());
+    const char* header = file.constData();
+    const std::uint16_t reserved = GetU16(header);
+    const std::uint16_t type = GetU16(header + 2);
+    const std::uint16_t count = GetU16(header + 4);
+    const qint64 directoryEnd = IconFileHeaderSize + qint64(IconDirEntrySize) * count;
+    // A directory that does not fit in the file is refused as a whole.
+    if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount ||
+        directoryEnd > file.size())
+        throw EIconException(IconMessages::InvalidHeader());
+
+    Content content;
+    content.cursor = type == 2;
+    QString errors;
+    for (int i = 0; i < count; ++i) {
+        try {
+            const TIconDirEntry record =
+                GetDirEntry(file.constData() + IconFileHeaderSize + qint64(IconDirEntrySize) * i);
+            CheckIconEntryBounds(record, directoryEnd, file.size());
+            readOne(content, record, file.mid(record.ImageOffset, record.BytesInRes));
+        } catch (const EIconException& error) {
+            errors += error.Message() + QStringLiteral("\r\n");
+        }
+    }
+    if (!errors.isEmpty())
+        content.damage = IconMessages::SomeIconsNotLoaded() + QStringLiteral("\r\n") + errors;
+    return content;
 }
 
 } // namespace
@@ -155,49 +272,25 @@ TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& bl
         return result;
     }
     const char* data = block.constData();
-
-    const std::int32_t headerWidth = GetI32(data + 4);
-    const std::int32_t headerHeight = GetI32(data + 8);
-    const int bitCount = GetU16(data + 14);
-    const std::uint32_t compression = GetU32(data + 16);
-    const std::uint32_t colorsUsed = GetU32(data + 32);
-    if (!isKnownBitCount(bitCount))
-        throw EIconException(IconMessages::InvalidColorDepth(bitCount));
-    // The header's height covers colour and mask rows; division truncates toward zero.
-    if (headerWidth < 2 || headerWidth > IconMaxSide || headerHeight / 2 < 2 ||
-        headerHeight / 2 > IconMaxSide)
-        throw EIconException(IconMessages::InvalidSize(headerWidth, headerHeight));
-    // Run-length and bit-field images are not icon data.
-    if (compression != 0)
-        throwCorrupt();
-
+    const BitmapLayout layout = readBitmapLayout(block);
     TIconImageBits& image = result.bits;
-    image.width = headerWidth;
-    image.height = headerHeight / 2;
-    image.kind = kindOfBitCount(bitCount);
+    image.kind = layout.kind;
+    image.width = layout.width;
+    image.height = layout.height;
     const int width = image.width;
     const int height = image.height;
     const int paletteSize = IconPaletteSize(image.kind);
-    // A shorter colour table (colours used below 2^bits) is honoured; entries it leaves out
-    // read as black. Larger counts are clamped to 2^bits.
-    const int storedColors = colorsUsed != 0 && colorsUsed < static_cast<std::uint32_t>(paletteSize)
-                                 ? static_cast<int>(colorsUsed)
-                                 : paletteSize;
-    const qint64 xorStart = IconBitmapHeaderSize + 4 * qint64(storedColors);
-    const qint64 xorStride = DibStride(width, bitCount);
-    const qint64 andStart = xorStart + xorStride * height;
-    const qint64 andStride = DibStride(width, 1);
-    if (andStart > dataSize)
-        throwCorrupt();
-    const qint64 andSize = andStride * height;
-    const qint64 andStored = std::min(andSize, dataSize - andStart);
+    const int storedColors = layout.storedColors;
+    const qint64 andStride = layout.andStride;
+    const qint64 andSize = layout.andSize;
+    const qint64 andStored = layout.andStored;
 
     image.palette = QList<IconArgb>(paletteSize, IconRgba(0, 0, 0));
     for (int i = 0; i < storedColors; ++i) {
         const auto* color = reinterpret_cast<const uchar*>(data + IconBitmapHeaderSize + 4 * i);
         image.palette[i] = IconRgba(color[2], color[1], color[0]);
     }
-    decodeColorBits(data + xorStart, xorStride, image);
+    decodeColorBits(data + layout.xorStart, layout.xorStride, image);
     if (andStored < andSize && image.kind == ipk32Bit) {
         // Writers that leave the mask out of a 32-bit image (or cut it short) rely on alpha
         // alone: a pixel is transparent exactly where its alpha is 0.
@@ -206,7 +299,7 @@ TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& bl
         // Some writers store fewer mask bytes than the padded rows need (unpadded rows, or
         // none at all); what is missing reads as opaque.
         QByteArray rows(andSize, '\0');
-        std::memcpy(rows.data(), data + andStart, andStored);
+        std::memcpy(rows.data(), data + layout.andStart, andStored);
         image.mask = QByteArray(andSize, Qt::Uninitialized);
         for (int y = 0; y < height; ++y)
             std::memcpy(image.mask.data() + y * andStride,
@@ -268,32 +361,33 @@ TIconRgbaPicture IconShownPicture(const TIconImageBits& bits)
 
 TIconFileContent ReadIconFileBytes(const QByteArray& file, const TIconPngFallback& fallback)
 {
-    if (file.size() < IconFileHeaderSize)
-        throw EIconException(IconMessages::InvalidHeader());
-    const char* header = file.constData();
-    const std::uint16_t reserved = GetU16(header);
-    const std::uint16_t type = GetU16(header + 2);
-    const std::uint16_t count = GetU16(header + 4);
-    const qint64 directoryEnd = IconFileHeaderSize + qint64(IconDirEntrySize) * count;
-    // A directory that does not fit in the file is refused as a whole.
-    if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount ||
-        directoryEnd > file.size())
-        throw EIconException(IconMessages::InvalidHeader());
+    return readEntries<TIconFileContent>(
+        file, [&fallback](TIconFileContent& content, const TIconDirEntry& record,
+                          const QByteArray& block) {
+            content.images.push_back(DecodeIconEntry(record, block, fallback));
+        });
+}
 
-    TIconFileContent content;
-    content.cursor = type == 2;
-    QString errors;
-    for (int i = 0; i < count; ++i) {
-        try {
-            content.images.push_back(readEntry(
-                file, IconFileHeaderSize + qint64(IconDirEntrySize) * i, directoryEnd, fallback));
-        } catch (const EIconException& error) {
-            errors += error.Message() + QStringLiteral("\r\n");
-        }
-    }
-    if (!errors.isEmpty())
-        content.damage = IconMessages::SomeIconsNotLoaded() + QStringLiteral("\r\n") + errors;
-    return content;
+TIconFileFormats ReadIconFileFormats(const QByteArray& file)
+{
+    return readEntries<TIconFileFormats>(
+        file, [](TIconFileFormats& content, const TIconDirEntry& record, const QByteArray& block) {
+            TIconEntryFormat entry{record, ipk32Bit, 0, 0};
+            if (block.startsWith(kPngSignature)) {
+                const PngHeader header = readPngHeader(block);
+                entry.width = header.width;
+                entry.height = header.height;
+            } else {
+                const BitmapLayout layout = readBitmapLayout(block);
+                entry.kind = layout.kind;
+                entry.width = layout.width;
+                entry.height = layout.height;
+            }
+            // As the full reader brings the record in line with the data.
+            entry.record.Width = static_cast<std::uint8_t>(entry.width >= 256 ? 0 : entry.width);
+            entry.record.Height = static_cast<std::uint8_t>(entry.height >= 256 ? 0 : entry.height);
+            content.entries.push_back(entry);
+        });
 }
 
 quint32 IconBitmapDataSize(TIconPixelKind kind, int width, int height)

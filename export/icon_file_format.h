@@ -90,6 +90,26 @@ TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& bl
 // one they count as damaged.
 TIconFileContent ReadIconFileBytes(const QByteArray& file, const TIconPngFallback& fallback);
 
+// One entry as its headers describe it: the record as TIconFileImage has it, the kind and
+// size of its pixels.
+struct TIconEntryFormat {
+    TIconDirEntry record;
+    TIconPixelKind kind = ipk32Bit;
+    int width = 0;
+    int height = 0;
+};
+
+struct TIconFileFormats {
+    bool cursor = false;
+    std::vector<TIconEntryFormat> entries;
+    QString damage;
+};
+
+// The entries ReadIconFileBytes gives, from the headers alone: no pixel is decoded, so PNG
+// entries need no fallback. The header, the bounds of each entry and the header of its
+// bitmap or PNG face the same checks; damage inside compressed PNG data goes unseen.
+TIconFileFormats ReadIconFileFormats(const QByteArray& file);
+
 // Bytes of a bitmap entry's data block: header, colour table, colour bits, mask bits.
 quint32 IconBitmapDataSize(TIconPixelKind kind, int width, int height);
 // The data block of an image written as a bitmap.

@@ -33,10 +33,10 @@ int usage(QTextStream& err, const QString& problem)
 }
 
 // The format column of the icon import dialog: 32x32x256 colors, 48x48x32 bit.
-QString formatText(const TIconImageBits& image)
+QString formatText(const TIconEntryFormat& entry)
 {
-    const QString size = QStringLiteral("%1x%2x").arg(image.width).arg(image.height);
-    switch (image.kind) {
+    const QString size = QStringLiteral("%1x%2x").arg(entry.width).arg(entry.height);
+    switch (entry.kind) {
     case ipk8BitGray:
         return size + QStringLiteral("8 bitGray");
     case ipk24Bit:
@@ -44,33 +44,26 @@ QString formatText(const TIconImageBits& image)
     case ipk32Bit:
         return size + QStringLiteral("32 bit");
     default:
-        return size + QStringLiteral("%1 colors").arg(IconPaletteSize(image.kind));
+        return size + QStringLiteral("%1 colors").arg(IconPaletteSize(entry.kind));
     }
 }
 
-// PNG entries that are not plain are read by Qt, in the module.
-std::optional<TIconRgbaPicture> readPngThroughQt(const QByteArray& png)
-{
-    QString failure;
-    return CliGuiModule().readPicture(png, "png", false, failure);
-}
-
+// Listed from the headers alone: no picture is decoded, so no entry waits on Qt Gui.
 int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.size() != 1)
         return usage(err, QStringLiteral("info takes one file"));
-    const TIconFileContent file =
-        ReadIconFileBytes(ReadIconFile(args[0], IconMaxFileSize), readPngThroughQt);
+    const TIconFileFormats file = ReadIconFileFormats(ReadIconFile(args[0], IconMaxFileSize));
     // A damaged entry does not hide the good ones: the damage is printed once the good
     // entries have been listed.
-    if (file.images.empty() && !file.damage.isEmpty())
+    if (file.entries.empty() && !file.damage.isEmpty())
         throw EIconException(file.damage);
     const QString name = QFileInfo(args[0]).fileName();
-    for (const TIconFileImage& image : file.images) {
-        out << name << ';' << formatText(image.bits);
+    for (const TIconEntryFormat& entry : file.entries) {
+        out << name << ';' << formatText(entry);
         if (file.cursor)
-            out << ";hotspot " << image.record.PlanesOrHotspotX << ','
-                << image.record.BitCountOrHotspotY;
+            out << ";hotspot " << entry.record.PlanesOrHotspotX << ','
+                << entry.record.BitCountOrHotspotY;
         out << '\n';
     }
     if (file.damage.isEmpty())

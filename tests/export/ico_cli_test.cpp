@@ -459,6 +459,50 @@ TEST_F(IcoCli, EveryPictureFormatMakesTheSameIconAndPlainOnesNeedNoQtGui)
     }
 }
 
+// info lists from the headers: PNG entries that only Qt decodes never load the module that
+// has Qt Gui, so a tool without it lists them all the same. A damaged header chunk leaves its
+// entry out, the rest listed.
+TEST_F(IcoCli, InfoListsPngEntriesLeftToQtWithoutItsModule)
+{
+    const QImage picture = PatternPicture(20, 12, true);
+    QByteArray badHeader = EncodeIconPng(picture);
+    badHeader[8 + 8 + 8] = 3; // 3 bits a sample, which no PNG has
+    struct Case {
+        const char* name;
+        QByteArray png;
+        int exitCode;
+    };
+    std::vector<Case> cases = {{"damaged header chunk", badHeader, 1}};
+    for (const NamedPng& form : PngFormsLeftToQt(picture))
+        cases.push_back({form.name, form.bytes, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path("forms.ico"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(IconWithPngEntry(c.png));
+        file.close();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_DEBUG", "files");
+        process.setProcessEnvironment(environment);
+        process.start(ORLANDA_CLI, {"ico", "info", path("forms.ico")});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE(err.contains("libQt6Core")) << "no loader trace";
+        EXPECT_FALSE(err.contains("orlanda-cli-projects"));
+        EXPECT_FALSE(err.contains("libQt6Gui"));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(out, "forms.ico;16x16x32 bit\nforms.ico;20x12x32 bit\n");
+        } else {
+            EXPECT_EQ(out, "forms.ico;16x16x32 bit\n");
+            EXPECT_TRUE(err.contains(("orlanda-cli: " + IconMessages::CorruptFile()).toUtf8()))
+                << err.toStdString();
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(IcoCli, PngEntriesAreMadeListedAndExtracted)

@@ -3,6 +3,7 @@
 // back by those tools and icotool with the same pixels; damaged PNG entries are refused
 // with the list's messages while the other entries stay.
 #include "export/icon_messages.h"
+#include "export/icon_png.h"
 #include "tests/export/icon_test_support.h"
 #include "tests/support/png_crc.h"
 
@@ -261,5 +262,67 @@ TEST(IconPngEntries, PillowImageMagickAndIcotoolReadOur256Entry)
             << listing.toStdString();
         ASSERT_EQ(RunProgram(icotool, {"-x", "-i", "1", "-o", dir.filePath("ico.png"), ico}), 0);
         expectSamePixels(picture, QImage(dir.filePath("ico.png")), "icotool");
+    }
+}
+
+// A listing reads headers only: it lists what the reader reads, PNG forms left to Qt
+// included, and refuses entries for the same faults of their header chunk with the same
+// words. Damage inside the compressed pixels alone it cannot see.
+TEST(IconPngEntries, HeadersAloneListWhatTheReaderReads)
+{
+    const QImage picture = PatternPicture(20, 12, true);
+    const QByteArray plain = EncodeIconPng(picture);
+    // The plain file with its header chunk edited and, unless told not to, its checksum mended.
+    const auto header = [&plain](int at, const QByteArray& bytes, bool mend = true) {
+        QByteArray png = plain;
+        png.replace(8 + 8 + at, bytes.size(), bytes);
+        if (mend)
+            qToBigEndian<quint32>(PngCrc(png.mid(12, 17)), png.data() + 29);
+        return png;
+    };
+    QByteArray pixels = plain;
+    const qsizetype idat = pixels.indexOf("IDAT");
+    pixels[idat + 10] = char(pixels[idat + 10] ^ 0x5A);
+    qToBigEndian<quint32>(PngCrc(pixels.mid(idat, pixels.size() - 12 - idat - 4)),
+                          pixels.data() + pixels.size() - 12 - 4);
+
+    // How many entries each reads: both entries, or the bitmap alone.
+    struct Case {
+        const char* name;
+        QByteArray png;
+        size_t listed;
+        size_t read;
+    };
+    std::vector<Case> cases = {
+        {"plain", plain, 2, 2},
+        {"checksum of the header chunk", header(13, QByteArray(4, '\0'), false), 1, 1},
+        {"3 bits of RGBA", header(8, QByteArray(1, '\3')), 1, 1},
+        {"palette of 16 bits", header(8, QByteArray("\x10\x03", 2)), 1, 1},
+        {"interlace method 2", header(12, QByteArray(1, '\2')), 1, 1},
+        {"2000 pixels wide", header(0, QByteArray("\0\0\x07\xd0", 4)), 1, 1},
+        {"damaged pixels", pixels, 2, 1},
+    };
+    for (const NamedPng& form : PngFormsLeftToQt(picture))
+        cases.push_back({form.name, form.bytes, 2, 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = IconWithPngEntry(c.png);
+        const TIconFileFormats listed = ReadIconFileFormats(file);
+        const TIconFileContent read = ReadIconFileBytes(file, DecodePngThroughQt);
+        ASSERT_EQ(listed.entries.size(), c.listed);
+        ASSERT_EQ(read.images.size(), c.read);
+        for (size_t i = 0; i < read.images.size(); ++i) {
+            EXPECT_EQ(listed.entries[i].record, read.images[i].record);
+            EXPECT_EQ(listed.entries[i].kind, read.images[i].bits.kind);
+            EXPECT_EQ(listed.entries[i].width, read.images[i].bits.width);
+            EXPECT_EQ(listed.entries[i].height, read.images[i].bits.height);
+        }
+        // The checks of the header chunk refuse nothing Qt reads.
+        if (c.read == 1)
+            EXPECT_FALSE(DecodePngThroughQt(c.png).has_value());
+        if (c.listed == c.read)
+            EXPECT_EQ(listed.damage, read.damage);
+        else
+            EXPECT_TRUE(listed.damage.isEmpty());
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/export/icon_test_support.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,4 +75,30 @@ QString ImageMagickConvert()
             return candidate;
     }
     return QStandardPaths::findExecutable("convert");
+}
+
+QByteArray IconWithPngEntry(const QByteArray& png)
+{
+    TIconImageBits bitmap;
+    bitmap.width = bitmap.height = 16;
+    bitmap.pixels = QList<IconArgb>(16 * 16, IconRgba(10, 20, 30));
+    bitmap.mask = IconMaskFromAlpha(bitmap.pixels.constData(), 16, 16);
+    return IconFileBytes(false, {IconNewRecord(ipk32Bit, 16, 16), IconNewRecord(ipk32Bit, 0, 0)},
+                         {EncodeIconBitmap(bitmap), png});
+}
+
+std::vector<NamedPng> PngFormsLeftToQt(const QImage& picture)
+{
+    const auto png = [](const QImage& image) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG"));
+        return buffer.data();
+    };
+    QImage noted = picture.convertToFormat(QImage::Format_ARGB32);
+    noted.setText("Comment", "kept by Qt");
+    return {{"paletted", png(picture.convertToFormat(QImage::Format_Indexed8))},
+            {"grey", png(picture.convertToFormat(QImage::Format_Grayscale8))},
+            {"16 bits a sample", png(picture.convertToFormat(QImage::Format_RGBA64))},
+            {"with a note", png(noted)}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/icon_exception.h"
+#include "export/icon_file_format.h"
 #include "export/icon_list.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <vector>
 
 // Little-endian fields of file bytes, for checking and for patching good files into bad ones.
 inline quint16 U16At(const QByteArray& bytes, qsizetype at)
@@ -68,3 +70,14 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out 
 QString PythonWithPillow();
 QString ToolPath(const QString& name);
 QString ImageMagickConvert();
+
+// An icon of a 16x16 32-bit bitmap entry, then a PNG entry whose data block is `png`.
+QByteArray IconWithPngEntry(const QByteArray& png);
+
+// A picture as Qt writes it in PNG forms the plain decoder leaves to Qt: paletted, grey,
+// 16 bits a sample, and 8-bit RGBA with a text note.
+struct NamedPng {
+    const char* name;
+    QByteArray bytes;
+};
+std::vector<NamedPng> PngFormsLeftToQt(const QImage& picture);
