@@ -1,27 +1,19 @@
 // Fuzzes the Qt-Core-only icon file layer the way the command-line tool drives it: every
-// image that reads is shown, made again as a 32-bit bitmap and PNG entry, written beside a
-// bitmap of its own kind, and the written file must read back with the same sizes, kinds
-// and shown pixels.
+// image that reads is shown, made again as a 32-bit bitmap and PNG entry and as an 8-bit
+// bitmap of the nearest palette colours, written beside a bitmap of its own kind, and the
+// written file must read back with the same sizes, kinds and shown pixels. The listing from
+// headers alone must refuse the same files and list every image that reads, as it reads.
 #include "export/icon_exception.h"
 #include "export/icon_file_format.h"
+#include "export/icon_nearest_colors.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The bits a 32-bit picture is written from, as the tool makes them.
-TIconImageBits bitsOfPicture(const TIconRgbaPicture& picture)
-{
-    TIconImageBits bits;
-    bits.width = picture.width;
-    bits.height = picture.height;
-    bits.mask = IconMaskFromAlpha(picture.pixels.constData(), picture.width, picture.height);
-    bits.pixels = picture.pixels;
-    return bits;
-}
 
 struct Written {
     TIconPixelKind kind;
@@ -32,30 +24,59 @@ struct Written {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::optional<TIconFileFormats> formats;
+    try {
+        formats = ReadIconFileFormats(input);
+    } catch (const EIconException&) {
+    }
     TIconFileContent file;
     try {
-        file =
-            ReadIconFileBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), {});
+        file = ReadIconFileBytes(input, {});
     } catch (const EIconException&) {
+        if (formats)
+            std::abort();
         return 0;
+    }
+    if (!formats)
+        std::abort();
+    // Without a fallback only PNG entries the plain decoder leaves alone are missing.
+    size_t listed = 0;
+    for (const TIconFileImage& image : file.images) {
+        while (listed < formats->entries.size() && !(formats->entries[listed].record == image.record))
+            ++listed;
+        if (listed == formats->entries.size())
+            std::abort();
+        const TIconEntryFormat& entry = formats->entries[listed++];
+        if (entry.kind != image.bits.kind || entry.width != image.bits.width ||
+            entry.height != image.bits.height)
+            std::abort();
     }
     std::vector<TIconDirEntry> records;
     std::vector<QByteArray> blocks;
     std::vector<Written> expected;
     for (const TIconFileImage& image : file.images) {
-        if (records.size() + 3 > size_t(IconMaxImageCount))
+        if (records.size() + 4 > size_t(IconMaxImageCount))
             break;
         const TIconRgbaPicture shown = IconShownPicture(image.bits);
         if (shown.pixels.size() != qsizetype(shown.width) * shown.height)
             std::abort();
-        const TIconImageBits made = bitsOfPicture(shown);
+        const TIconImageBits made = IconBitsOfPicture(shown, ipk32Bit);
+        const TIconImageBits reduced = IconBitsOfPicture(shown, ipk8Bit);
+        if (reduced.indexes.size() != shown.pixels.size() ||
+            reduced.palette.size() != IconPaletteSize(ipk8Bit))
+            std::abort();
         const QByteArray own = EncodeIconBitmap(image.bits);
         const QByteArray bitmap = EncodeIconBitmap(made);
         const QByteArray png = EncodeIconPngBlock(made);
-        if (own.isEmpty() || bitmap.isEmpty() || png.isEmpty())
+        const QByteArray eightBit = EncodeIconBitmap(reduced);
+        if (own.isEmpty() || bitmap.isEmpty() || png.isEmpty() || eightBit.isEmpty())
             std::abort();
         const std::pair<TIconPixelKind, const QByteArray*> entries[] = {
-            {image.bits.kind, &own}, {ipk32Bit, &bitmap}, {ipk32Bit, &png}};
+            {image.bits.kind, &own},
+            {ipk32Bit, &bitmap},
+            {ipk32Bit, &png},
+            {ipk8Bit, &eightBit}};
         for (const auto& [kind, block] : entries) {
             TIconDirEntry record = IconNewRecord(kind, image.bits.width, image.bits.height);
             if (file.cursor) {
@@ -72,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expected.push_back({image.bits.kind, IconShownPicture(image.bits)});
         expected.push_back({ipk32Bit, shown});
         expected.push_back({ipk32Bit, shown});
+        // Colours change by design; what was written reads back as written.
+        expected.push_back({ipk8Bit, IconShownPicture(reduced)});
     }
     if (records.empty())
         return 0;
