@@ -7,7 +7,9 @@ Both programs quit once their window has painted its first frame: bench/studio_s
 minimal_window by itself, orlanda3d when ORLANDA_QUIT_AFTER_FIRST_FRAME=1. Both then print
 "first-frame MONOTONIC_NS CPU_NS": the steady clock when the frame was done and the processor
 time spent until then, so the start is measured to its first frame (from just before the
-process is spawned) as well as over the whole process, exit included. Each round runs
+process is spawned) as well as over the whole process, exit included. Quitting right after
+the first frame, the studio never does the work it leaves until after that frame (asking the
+icon theme, giving the window its icon): neither measure counts it. Each round runs
 both once, alternating which goes first, so a machine that is busy now and then slows both
 alike. Each side has a HOME, XDG_CONFIG_HOME and TMPDIR of its own (the studio's settings
 and its single-instance socket stay out of the user's). For xcb an Xvfb of our own runs on
@@ -30,16 +32,19 @@ TARGET = 1.3
 def run(argv, env):
     """Runs one process; returns ((wall, CPU) to the first frame, (wall, CPU) of the whole
     process), in seconds."""
-    spawned = time.monotonic_ns()
-    start = time.perf_counter()
-    process = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = process.stdout.read().decode(errors="replace")
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
+    # The errors go to a file: a pipe read only at the end could fill and stall the program.
+    with tempfile.TemporaryFile() as error_file:
+        spawned = time.monotonic_ns()
+        start = time.perf_counter()
+        process = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=error_file)
+        out = process.stdout.read().decode(errors="replace")
+        process.stdout.close()
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+        error_file.seek(0)
+        err = error_file.read().decode(errors="replace")
     code = os.waitstatus_to_exitcode(status)
-    err = process.stderr.read().decode(errors="replace")
-    process.stdout.close()
-    process.stderr.close()
+    process.returncode = code  # reaped by wait4, not by Popen
     if code != 0:
         sys.exit(f"failed ({code}): {' '.join(argv)}\n{err}")
     frame = [line.split() for line in out.splitlines() if line.startswith("first-frame ")]

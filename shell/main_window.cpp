@@ -58,6 +58,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(pager_, 1);
     layout->addStretch(0);
     setCentralWidget(central);
+    statusBar_ = new PanelStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("LMDStatusBar1"));
+    setStatusBar(statusBar_);
     undoGroup_ = new QUndoGroup(this);
     connect(pager_, &QTabWidget::tabCloseRequested, this, &TForm1::TabCloseRequested);
     connect(pager_, &QTabWidget::currentChanged, this, &TForm1::FollowActiveUndoStack);
@@ -66,10 +69,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createRibbon();
     createApplicationMenu();
     createQuickAccessBar();
-    // The first widget to measure text: until here nothing waits for the fonts to load.
-    statusBar_ = new PanelStatusBar(this);
-    statusBar_->setObjectName(QStringLiteral("LMDStatusBar1"));
-    setStatusBar(statusBar_);
     connect(ribbon_, &Ribbon::currentPageChanged, this, [this] {
         if (ribbon_->ribbonHeight() < 122)
             ribbon_->setRibbonHeight(122);

@@ -2,6 +2,7 @@
 #include "app/studio/startup.h"
 
 #include "platform/system/error_hook.h"
+#include "platform/widgets/lazy_icon.h"
 #include "shell/instance_channel.h"
 #include "shell/main_window.h"
 
@@ -9,7 +10,6 @@
 
 int main(int argc, char** argv)
 {
-    FontConfigReadAhead fontConfig;
     OrlandaApplication app(argc, argv);
     SetApplicationIdentity();
     const QStringList files = CommandLineFiles(app.arguments());
@@ -17,12 +17,13 @@ int main(int argc, char** argv)
     // A studio already running opens the files in its own window.
     if (InstanceChannel::HandOver(files, channelName))
         return 0;
-    fontConfig.wait();
+    // Before the window is built: building it may already ask for pictures.
+    DeferIconThemeLookups();
     const std::unique_ptr<TForm1> mainWindow = StartStudio();
     InstanceChannel channel;
     ListenForLaterStarts(*mainWindow, channel, channelName);
     GiveWindowIconAfterFirstFrame(*mainWindow);
-    LookUpIconThemeAfterFirstFrame(*mainWindow);
+    SettleIconThemeLookupsAfterFirstFrame(*mainWindow);
     if (qEnvironmentVariable("ORLANDA_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
         QuitAfterFirstFrame(*mainWindow);
     mainWindow->show();

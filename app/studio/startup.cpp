@@ -25,10 +25,6 @@
 #include <ctime>
 #include <functional>
 
-#ifdef ORLANDA_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 void SetApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orlanda3D"));
@@ -161,27 +157,9 @@ void GiveWindowIconAfterFirstFrame(QWidget& window)
     });
 }
 
-void LookUpIconThemeAfterFirstFrame(QWidget& window)
+void SettleIconThemeLookupsAfterFirstFrame(QWidget& window)
 {
-    DeferIconThemeLookups();
     AfterFirstFrame(window, [] {
         QTimer::singleShot(0, QCoreApplication::instance(), [] { SettleIconThemeLookups(); });
     });
-}
-
-#ifdef ORLANDA_HAVE_FONTCONFIG
-FontConfigReadAhead::FontConfigReadAhead() : thread_([] { FcInit(); }) {}
-#else
-FontConfigReadAhead::FontConfigReadAhead() = default;
-#endif
-
-FontConfigReadAhead::~FontConfigReadAhead()
-{
-    wait();
-}
-
-void FontConfigReadAhead::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
 }

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <memory>
-#include <thread>
 
 class InstanceChannel;
 class QWidget;
@@ -45,24 +44,7 @@ void QuitAfterFirstFrame(QWidget& window);
 // is set again once the window has painted its first frame.
 void GiveWindowIconAfterFirstFrame(QWidget& window);
 
-// With only the fallback icon theme, the first frame shows Qt's own pictures and the theme is
-// asked for them once the frame is painted (see DeferIconThemeLookups).
-void LookUpIconThemeAfterFirstFrame(QWidget& window);
-
-// Fontconfig reads its whole configuration the first time a font is needed: a third of the
-// start. A thread has it read from the program's first steps, beside the making of the
-// application object; the window waits for it before it measures any text, so it is read
-// once. Nothing where Qt does not use fontconfig.
-class FontConfigReadAhead {
-public:
-    FontConfigReadAhead();
-    ~FontConfigReadAhead();
-    FontConfigReadAhead(const FontConfigReadAhead&) = delete;
-    FontConfigReadAhead& operator=(const FontConfigReadAhead&) = delete;
-
-    // Returns once fontconfig has read its configuration.
-    void wait();
-
-private:
-    std::thread thread_;
-};
+// Settles the icon-theme lookups deferred while the window was built (DeferIconThemeLookups)
+// once it has painted its first frame: with only the fallback theme, that frame shows Qt's own
+// pictures.
+void SettleIconThemeLookupsAfterFirstFrame(QWidget& window);

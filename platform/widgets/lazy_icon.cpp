@@ -355,12 +355,13 @@ void SettleIconThemeLookups()
     bool changed = false;
     for (const std::weak_ptr<PictureState>& pending : std::exchange(deferred.pending, {})) {
         const std::shared_ptr<PictureState> state = pending.lock();
-        if (!state || state->fallback)
+        if (!state)
             continue;
         QIcon themed;
         if (!state->preferredThemeName.isEmpty())
             themed = ThemeIcon(state->preferredThemeName);
-        if (themed.isNull() && ThemeHoldsAny(*state->picture))
+        // A picture already drawn as Fusion's own (not this Qt's file) is Fusion's either way.
+        if (themed.isNull() && !state->fallback && ThemeHoldsAny(*state->picture))
             themed = FusionStandardIcon(state->picture->picture);
         if (!themed.isNull()) {
             state->fallback = themed;

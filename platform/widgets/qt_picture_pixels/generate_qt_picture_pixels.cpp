@@ -1,8 +1,9 @@
 // generate_qt_picture_pixels OUTPUT: writes the C++ table of Qt's standard pictures up to
 // 32x32, decoded as the program would decode them, for the program to draw without decoding.
+// The bytes are this machine's: the build runs it only where it builds for the machine itself.
 #include "platform/widgets/qt_pictures.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QImageReader>
 #include <QSet>
 #include <QStyleFactory>
@@ -56,8 +57,8 @@ int main(int argc, char** argv)
         }
     }
 
-    QFile out(QString::fromLocal8Bit(argv[1]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile out(QString::fromLocal8Bit(argv[1]));
+    if (!out.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
@@ -66,7 +67,12 @@ int main(int argc, char** argv)
            << "#include \"platform/widgets/qt_picture_pixels.h\"\n\nnamespace {\n"
            << data << "} // namespace\n\nconst QtPicturePixels kQtPicturePixels[] = {\n"
            << table << (count == 0 ? "    {\"\", 0, 0, 0, QImage::Format_Invalid, nullptr},\n" : "")
-           << "};\nconst int kQtPicturePixelsCount = " << count << ";\n";
+           << "};\nconst int kQtPicturePixelsCount = " << count << ";\n"
+           << "const char kQtPicturePixelsQtVersion[] = \"" << qVersion() << "\";\n";
     stream.flush();
-    return out.error() == QFileDevice::NoError ? 0 : 1;
+    if (stream.status() != QTextStream::Ok || !out.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
 }
