@@ -196,16 +196,14 @@ TfrmEasy2d::TfrmEasy2d(QWidget* parent) : ProjectWindow(parent)
     viewBack_->setMinimumSize(120, 120);
     viewBack_->installEventFilter(this);
     body->addWidget(viewBack_, 1);
-    // The preview has a place of its own beside the view: the cells fill the view almost
-    // to its edges, so a preview over it would hide the very cells it shows.
-    BuildPreviewPanel();
-    body->addWidget(previewPanel_, 0, Qt::AlignTop);
     body->addWidget(BuildFormatsColumn());
 
     view_ = new CellView(viewBack_);
     view_->onPress = [this](QMouseEvent* e) { ViewPressed(e); };
     view_->onMove = [this](QMouseEvent* e) { ViewMoved(e); };
     view_->onRelease = [this](QMouseEvent* e) { ViewReleased(e); };
+    // The preview floats over the view, so showing it or its size never changes the cells.
+    BuildPreviewPanel();
     LayoutView();
 
     undo_ = new CappedUndoStack(this);
@@ -392,10 +390,14 @@ QWidget* TfrmEasy2d::BuildFormatsColumn()
 
 void TfrmEasy2d::BuildPreviewPanel()
 {
-    previewPanel_ = Named(new QFrame(this), "PreviewPanel");
+    previewPanel_ = Named(new QFrame(viewBack_), "PreviewPanel");
     auto* frame = static_cast<QFrame*>(previewPanel_);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame->setAutoFillBackground(true);
+    // Its own background, not the grey of the area it floats over.
+    QPalette light = frame->palette();
+    light.setColor(QPalette::Window, palette().color(QPalette::Window));
+    frame->setPalette(light);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
@@ -415,15 +417,65 @@ void TfrmEasy2d::BuildPreviewPanel()
     previewImage_->setAlignment(Qt::AlignCenter);
     layout->addWidget(previewImage_);
     previewPanel_->hide();
+    // Dragged by any part but its close button, so it can be moved off the cells it covers.
+    previewPanel_->installEventFilter(this);
+}
+
+void TfrmEasy2d::PlacePreview(QPoint topLeft)
+{
+    const int right = std::max(0, viewBack_->width() - previewPanel_->width());
+    const int bottom = std::max(0, viewBack_->height() - previewPanel_->height());
+    previewPanel_->move(std::clamp(topLeft.x(), 0, right), std::clamp(topLeft.y(), 0, bottom));
+}
+
+void TfrmEasy2d::KeepPreviewInView()
+{
+    // Until the user moves it, it stays at the top-right corner of the grey area.
+    if (previewMoved_)
+        PlacePreview(previewPanel_->pos());
+    else
+        PlacePreview({viewBack_->width() - previewPanel_->width() - 8, 8});
+}
+
+bool TfrmEasy2d::DragPreview(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        previewGrab_ = mouse->position().toPoint();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!previewGrab_ || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        previewMoved_ = true;
+        PlacePreview(previewPanel_->pos() + mouse->position().toPoint() - *previewGrab_);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !previewGrab_)
+            return false;
+        previewGrab_.reset();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TfrmEasy2d::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == previewPanel_ && DragPreview(event))
+        return true;
     if (event->type() == QEvent::Resize) {
-        if (watched == viewBack_)
+        if (watched == viewBack_) {
             LayoutView();
-        else if (watched == formatsList_)
+            KeepPreviewInView();
+        } else if (watched == formatsList_) {
             LayoutPanels();
+        }
     }
     return ProjectWindow::eventFilter(watched, event);
 }
@@ -492,7 +544,10 @@ void TfrmEasy2d::SelectFormat(TFormatPanel* panel)
     SetBevels();
     const QSize size = panel->Format().Size();
     previewImage_->setFixedSize(size + QSize(panelInset, panelInset));
+    previewPanel_->adjustSize();
+    KeepPreviewInView();
     previewPanel_->setVisible(displayPreview_->isChecked());
+    previewPanel_->raise();
     UpdatePreviewPicture();
     RebuildGrid();
 }
@@ -577,7 +632,7 @@ void TfrmEasy2d::RebuildCells(CellBuild build)
     PIFormat& format = current_->Format();
     cellSize_ = CellSize(view_->size(), format.Size());
     {
-        ProgressMeter meter(progress_, format.width);
+        ProgressMeter meter(progress_, format.width, progressClock_);
         BuildCells(format, cellSize_, build, [&meter](int column) { meter.Advance(column + 1); });
         view_->PaintCells(OpaqueCellPicture(format), cellSize_);
     }
@@ -734,7 +789,7 @@ void TfrmEasy2d::CommitInk(const QImage& ink)
 {
     PIFormat& format = current_->Format();
     {
-        ProgressMeter meter(progress_, format.width);
+        ProgressMeter meter(progress_, format.width, progressClock_);
         WriteBack(format, ink, [&meter](int column) { meter.Advance(column + 1); });
     }
     view_->PaintCells(OpaqueCellPicture(format), cellSize_);

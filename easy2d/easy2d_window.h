@@ -14,10 +14,13 @@
 #include "easy2d/pixel_format.h"
 #include "easy2d/pixel_tools.h"
 #include "export/icon_list.h"
+#include "platform/widgets/progress_meter.h"
 #include "projects/project_window.h"
 
 #include <QList>
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 class CappedUndoStack;
 class CellView;
@@ -93,6 +96,8 @@ public:
     QMenu* AddMenu() const { return addMenu_; }
     QMenu* SaveMenu() const { return saveMenu_; }
     const TIconCursorList& OutputList() const { return outputList_; }
+    // The clock the progress bar's meter reads; a monotonic one unless set.
+    void SetProgressClock(ProgressMeter::Clock clock) { progressClock_ = std::move(clock); }
 
 signals:
     // "Send to advanced 2D Project": the studio opens the transfer dialog for this window.
@@ -106,6 +111,11 @@ private:
     QWidget* BuildToolColumn();
     QWidget* BuildFormatsColumn();
     void BuildPreviewPanel();
+    // The preview's top-left corner moved there, the whole panel kept inside the grey area.
+    void PlacePreview(QPoint topLeft);
+    void KeepPreviewInView();
+    // Moves the preview with a left-button drag on it; whether the event was taken.
+    bool DragPreview(QEvent* event);
     void LayoutView();
     void ShowNoFormat();
     void LayoutPanels();
@@ -180,4 +190,8 @@ private:
     QProgressBar* progress_ = nullptr;
     QWidget* previewPanel_ = nullptr;
     QLabel* previewImage_ = nullptr;
+    // Where the preview was pressed, in its own coordinates, while it is dragged.
+    std::optional<QPoint> previewGrab_;
+    bool previewMoved_ = false;
+    ProgressMeter::Clock progressClock_;
 };

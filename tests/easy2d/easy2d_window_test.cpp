@@ -53,19 +53,60 @@ TEST_F(Easy2dWindow, A256x256FormatHasRoundedCellsAndNoGrid)
     EXPECT_TRUE(window.View()->GridVisible());
 }
 
-TEST_F(Easy2dWindow, ThePreviewSitsBesideTheCellsItShows)
+TEST_F(Easy2dWindow, ThePreviewFloatsOverTheGreyAreaAndIsDraggedWithinIt)
 {
-    for (const int size : {16, 48, 256}) {
-        SCOPED_TRACE(size);
-        window.AddFormat(size, size);
+    window.AddFormat(48, 48);
+    QWidget* preview = window.PreviewPanel();
+    QWidget* grey = window.ViewBack();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->parentWidget(), grey);
+    EXPECT_GE(window.PreviewImage()->width(), 48);
+    EXPECT_EQ(preview->geometry().topRight(), QPoint(grey->width() - 9, 8));
+    const auto inside = [&] { return grey->rect().contains(preview->geometry()); };
+
+    // Dragged by its caption or picture, it stops at the edges of the grey area.
+    Drag(preview, {{10, 10}, {5, 5}, {-2000, -2000}});
+    EXPECT_EQ(preview->pos(), QPoint(0, 0));
+    Drag(window.PreviewImage(), {{10, 10}, {3000, 3000}});
+    EXPECT_EQ(preview->geometry().bottomRight(), grey->rect().bottomRight());
+    Drag(preview, {{10, 10}, {-90, -10}});
+    const QPoint dropped = preview->pos();
+    EXPECT_EQ(dropped, grey->rect().bottomRight() - preview->rect().bottomRight() - QPoint(100, 20));
+
+    // It stays where the user left it; a larger format or a smaller view keeps it inside.
+    window.SelectFormat(window.CurrentPanel());
+    EXPECT_EQ(preview->pos(), dropped);
+    window.AddFormat(256, 256);
+    EXPECT_TRUE(inside());
+    window.SelectFormat(window.Panels().first());
+    grey->setFixedSize(300, 250);
+    QApplication::processEvents();
+    EXPECT_TRUE(inside());
+    EXPECT_EQ(preview->geometry().bottomRight(), grey->rect().bottomRight());
+}
+
+TEST_F(Easy2dWindow, ShowingThePreviewOrSwitchingFormatsKeepsTheCellSize)
+{
+    // The view takes the room the window leaves it, as outside these tests.
+    window.ViewBack()->setMinimumSize(120, 120);
+    window.ViewBack()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    TFormatPanel* small = window.AddFormat(16, 16);
+    TFormatPanel* large = window.AddFormat(48, 48);
+    QApplication::processEvents();
+    const QSize cells = window.CurrentCellSize();
+    const QSize view = window.View()->size();
+    const auto unchanged = [&](const char* step) {
         QApplication::processEvents();
-        QWidget* preview = window.PreviewPanel();
-        ASSERT_TRUE(preview->isVisible());
-        EXPECT_GE(window.PreviewImage()->width(), size);
-        const QRect previewArea(preview->mapTo(&window, QPoint()), preview->size());
-        const QRect viewArea(window.View()->mapTo(&window, QPoint()), window.View()->size());
-        EXPECT_FALSE(previewArea.intersects(viewArea));
-    }
+        EXPECT_EQ(window.CurrentCellSize(), cells) << step;
+        EXPECT_EQ(window.View()->size(), view) << step;
+    };
+    window.DisplayPreviewCheck()->setChecked(false);
+    unchanged("preview hidden");
+    window.DisplayPreviewCheck()->setChecked(true);
+    unchanged("preview shown");
+    window.SelectFormat(small);
+    window.SelectFormat(large);
+    unchanged("formats switched");
 }
 
 TEST_F(Easy2dWindow, QuickRebuildsLeaveTheProgressBarUnpainted)
@@ -80,14 +121,15 @@ TEST_F(Easy2dWindow, QuickRebuildsLeaveTheProgressBarUnpainted)
     } counter;
     window.ProgressBar()->installEventFilter(&counter);
     // 65,536 cells built and a shape written back over all of them: a hundred paints each
-    // if every percent were shown; only work that lasts is shown, a few times a second.
+    // if every percent were shown. On a clock that stands still the work takes no time.
+    window.SetProgressClock([] { return qint64(0); });
     window.AddFormat(256, 256);
     window.SetPenColor(Qt::blue);
     window.SetBrushColor(Qt::blue);
     Draw(EasyTool::FilledRectangle, {{0, 0}, {255, 255}});
     window.ProgressBar()->removeEventFilter(&counter);
     EXPECT_EQ(Pixel(128, 128), 0xFF0000FFu);
-    EXPECT_LT(counter.paints, 10);
+    EXPECT_EQ(counter.paints, 0);
     EXPECT_EQ(window.ProgressBar()->value(), 0);
 }
 
