@@ -87,13 +87,15 @@ public:
                                 : 0);
         entries->setMinimumWidth(needed);
         QComboBox::showPopup();
-        // A style may still open it at the box's width: it is widened, kept on the screen.
+        // A style may still open it at the box's width: it is widened. The box placed it on
+        // the screen before the entries' width grew it, so it is put back on the screen last.
         QWidget* popup = entries->window();
-        const int wider = needed - 2 * entries->frameWidth() - entries->viewport()->width();
-        if (popup == this->window() || wider <= 0)
+        if (popup == this->window())
             return;
         QRect area = popup->geometry();
-        area.setWidth(area.width() + wider);
+        const int wider = needed - 2 * entries->frameWidth() - entries->viewport()->width();
+        if (wider > 0)
+            area.setWidth(area.width() + wider);
         if (const QScreen* screen = popup->screen()) {
             const QRect available = screen->availableGeometry();
             if (area.right() > available.right())
@@ -101,7 +103,8 @@ public:
             if (area.left() < available.left())
                 area.moveLeft(available.left());
         }
-        popup->setGeometry(area);
+        if (area != popup->geometry())
+            popup->setGeometry(area);
     }
 };
 

@@ -326,6 +326,22 @@ TEST_F(MaterialPageTest, ListsDropDownAsWideAsTheirWidestEntry)
         EXPECT_GE(entries->viewport()->width(), entries->sizeHintForColumn(0));
         list->hidePopup();
     }
+
+    // A box narrower than its entries at the right edge of the screen: the widened list
+    // opens leftwards, on the screen.
+    auto* list = find<QComboBox>(QStringLiteral("TextureMode"));
+    list->setFixedWidth(list->view()->sizeHintForColumn(0) / 2);
+    QApplication::processEvents();
+    const QRect screen = list->screen()->availableGeometry();
+    const QPoint corner = list->mapToGlobal(list->rect().topRight());
+    form->move(form->pos() + QPoint(screen.right() - corner.x(), screen.center().y() - corner.y()));
+    QApplication::processEvents();
+    list->showPopup();
+    const QRect opened = list->view()->window()->geometry();
+    EXPECT_GE(list->view()->viewport()->width(), list->view()->sizeHintForColumn(0));
+    EXPECT_GE(opened.left(), screen.left());
+    EXPECT_LE(opened.right(), screen.right());
+    list->hidePopup();
 }
 
 TEST_F(MaterialPageTest, LightMenuChoosesTheLightAndThePanelWritesIt)
