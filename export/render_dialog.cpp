@@ -311,6 +311,8 @@ bool TfrmRender::RenderAt(int width, int height, bool sceneBackground)
 
 void TfrmRender::RenderClick()
 {
+    // Only a render that finishes hands over: one failing part-way leaves mixed results.
+    export_->setEnabled(false);
     if (const std::optional<RenderSource> source = ActiveScene ? ActiveScene() : std::nullopt;
         source && source->document) {
         source->document->RestoreSelectionMaterials();

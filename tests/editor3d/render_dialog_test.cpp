@@ -82,6 +82,21 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // From now on the scene is found until the failing-th lookup, which throws, or finds no
+    // project when it is not to throw; sceneLookups counts the lookups. 0 fails none.
+    void FailSceneLookup(int failing, bool throws = true)
+    {
+        if (!foundScene)
+            foundScene = render->ActiveScene;
+        sceneLookups = 0;
+        render->ActiveScene = [this, failing, throws]() -> std::optional<RenderSource> {
+            if (++sceneLookups != failing)
+                return foundScene();
+            if (throws)
+                throw UserError(QStringLiteral("Render failed."));
+            return std::nullopt;
+        };
+    }
 
     TempConfigHome config;
     ScriptedDialogService dialogs;
@@ -89,6 +104,8 @@ protected:
     TForm1 window;
     TfrmRender* render = nullptr;
     Tform3d* form = nullptr;
+    int sceneLookups = 0;
+    decltype(TfrmRender::ActiveScene) foundScene;
 };
 
 TEST_F(RenderDialogTest, StartsAsTheDialogIsDescribedAndCustomSwapsTheControls)
@@ -291,17 +308,33 @@ TEST_F(RenderDialogTest, RendersLeaveTheBackgroundBoxAsTheUserSetIt)
     EXPECT_EQ(render->ColorResult.pixel(0, 0) & 0xffffff, 0u); // sent with alpha: on black
 
     // The scene is found for the selection look, then fails for the black render.
-    const auto scene = render->ActiveScene;
-    int asked = 0;
-    render->ActiveScene = [&]() -> std::optional<RenderSource> {
-        if (++asked == 2)
-            throw UserError(QStringLiteral("Render failed."));
-        return scene();
-    };
+    FailSceneLookup(2);
     find("btnRender")->click();
     EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("Render failed.")));
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(flips.count(), 0);
+}
+
+// A render failing part-way leaves "Export" off: it would hand over results of two renders.
+TEST_F(RenderDialogTest, ARenderFailingPartWayLeavesExportDisabled)
+{
+    form->actRenderPrew->trigger();
+    find<QCheckBox>("CheckBox1")->setChecked(true);
+    // Lookups: the selection look, the render on black, the render of the preview.
+    const struct {
+        int failing;
+        bool throws;
+    } cases[] = {{2, true}, {3, true}, {3, false}};
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(testing::Message() << failure.failing << " " << failure.throws);
+        FailSceneLookup(0);
+        find("btnRender")->click();
+        ASSERT_TRUE(find("btnExport")->isEnabled());
+        FailSceneLookup(failure.failing, failure.throws);
+        find("btnRender")->click();
+        EXPECT_EQ(sceneLookups, failure.failing);
+        EXPECT_FALSE(find("btnExport")->isEnabled());
+    }
 }
 
 // A render that fails leaves no preview behind for later renders to draw into.
@@ -314,15 +347,9 @@ TEST_F(RenderDialogTest, AFailedRenderLeavesThePreviewToItself)
     const QImage untouched = preview->pixmap().toImage();
 
     // The scene is found for the selection look, then fails for the preview's render.
-    const auto scene = render->ActiveScene;
-    int asked = 0;
-    render->ActiveScene = [&]() -> std::optional<RenderSource> {
-        if (++asked == 2)
-            throw UserError(QStringLiteral("Render failed."));
-        return scene();
-    };
+    FailSceneLookup(2);
     find("btnRender")->click();
-    ASSERT_EQ(asked, 2);
+    ASSERT_EQ(sceneLookups, 2);
     EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("Render failed.")));
 
     dialogs.answerDialog([](QDialog& dialog) {
