@@ -43,23 +43,6 @@ QStringList PatternsOf(const QString& list)
     return list.split(separators, Qt::SkipEmptyParts);
 }
 
-// Whether the text ends with its patterns in parentheses, as "BMP (*.BMP)" does.
-bool ShowsPatterns(const QString& text, const QStringList& patterns)
-{
-    const QString trimmed = text.trimmed();
-    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
-    if (open < 0 || !trimmed.endsWith(QLatin1Char(')')))
-        return false;
-    const QStringList shown = PatternsOf(trimmed.mid(open + 1, trimmed.size() - open - 2));
-    if (shown.size() != patterns.size())
-        return false;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (shown[i].compare(patterns[i], Qt::CaseInsensitive) != 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QStringList qtFilterList(const QString& filter)
@@ -67,13 +50,9 @@ QStringList qtFilterList(const QString& filter)
     QStringList result;
     const QStringList parts = filter.split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // Qt matches by the last parenthesised group, its patterns apart by spaces; a text
-        // showing its patterns already keeps them, the last group is then for matching only.
-        const QString patterns = PatternsOf(parts[i + 1]).join(QLatin1Char(' '));
-        QString caption = parts[i];
-        if (!ShowsPatterns(caption, PatternsOf(parts[i + 1])))
-            caption = QStringLiteral("%1 (%2)").arg(caption, patterns);
-        result << QStringLiteral("%1 (%2)").arg(caption, patterns);
+        // Qt matches by the last parenthesised group, its patterns apart by spaces; the dialog
+        // hides that group, so the caption shows as written.
+        result << QStringLiteral("%1 (%2)").arg(parts[i], PatternsOf(parts[i + 1]).join(' '));
     }
     return result;
 }

@@ -66,8 +66,7 @@ private:
     DialogService* previous_;
 };
 
-// Converts "Text|*.a|Other|*.b" into Qt's filters, one per entry: the caption the dialog shows
-// ("Text (*.a)"; a text like "BMP (*.BMP)" that shows its patterns stays as it is) followed by
-// the patterns Qt matches with ("Text (*.a) (*.a)"). The dialog hides that last group
-// (QFileDialog::HideNameFilterDetails), so each pattern shows once.
+// Converts "Text|*.a|Other|*.b" into Qt's filters, one per entry: the caption the dialog shows,
+// as written, followed by the patterns Qt matches with ("Text (*.a)"). The dialog hides that
+// last group (QFileDialog::HideNameFilterDetails), so it shows "Text".
 QStringList qtFilterList(const QString& filter);

@@ -74,7 +74,7 @@ void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     dialog.setFileMode(dialog.acceptMode() == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                                       : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
-    // The filters end with the patterns to match by, which the dialog is not to show again.
+    // The filters end with the patterns to match by; the dialog shows the captions alone.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = qtFilterList(request.filter);
     if (!filters.isEmpty()) {

@@ -108,22 +108,21 @@ TEST(DialogService, GuardRestoresThePreviousService)
 
 TEST(DialogService, FilterTextsBecomeQtFilters)
 {
-    // Each caption as shown, then the patterns Qt matches with.
+    // Each caption as written, then the patterns Qt matches with.
     EXPECT_EQ(qtFilterList(QStringLiteral("Orlanda 2D Project|*.o2d|Orlanda 3D Project|*.o3d")),
-              (QStringList{"Orlanda 2D Project (*.o2d) (*.o2d)",
-                           "Orlanda 3D Project (*.o3d) (*.o3d)"}));
+              (QStringList{"Orlanda 2D Project (*.o2d)", "Orlanda 3D Project (*.o3d)"}));
     EXPECT_EQ(qtFilterList(QStringLiteral("BMP (*.BMP)|*.BMP")), QStringList{"BMP (*.BMP) (*.BMP)"});
     EXPECT_EQ(qtFilterList(QStringLiteral("Bitmap (*.bmp)|*.BMP")),
               QStringList{"Bitmap (*.bmp) (*.BMP)"});
     EXPECT_EQ(qtFilterList(QStringLiteral("All (*.a;*.b)|*.a;*.b")),
               QStringList{"All (*.a;*.b) (*.a *.b)"});
     EXPECT_EQ(qtFilterList(QStringLiteral("Pictures (png)|*.png")),
-              QStringList{"Pictures (png) (*.png) (*.png)"});
+              QStringList{"Pictures (png) (*.png)"});
     EXPECT_TRUE(qtFilterList(QString()).isEmpty());
     EXPECT_TRUE(qtFilterList(QStringLiteral("dangling")).isEmpty());
 }
 
-TEST(DialogService, FileDialogShowsEachPatternOnce)
+TEST(DialogService, FileDialogShowsTheCaptionsAsWritten)
 {
     QTemporaryDir dir;
     FileDialogRequest request;
@@ -139,8 +138,7 @@ TEST(DialogService, FileDialogShowsEachPatternOnce)
     QStringList shown;
     for (int i = 0; i < types->count(); ++i)
         shown << types->itemText(i);
-    EXPECT_EQ(shown, (QStringList{"Orlanda 2D Project (*.o2d)", "All (*.o3d;*.BMP)",
-                                  "TXT (*.txt)"}));
+    EXPECT_EQ(shown, (QStringList{"Orlanda 2D Project", "All (*.o3d;*.BMP)", "TXT (*.txt)"}));
     EXPECT_EQ(types->currentIndex(), 1);
     EXPECT_EQ(ChosenFilterIndex(dialog, request), 2);
     dialog.selectNameFilter(qtFilterList(request.filter).at(2));
