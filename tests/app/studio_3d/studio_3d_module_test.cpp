@@ -1,7 +1,6 @@
 // The studio starts without its 3D side and loads it, OpenGL and all, with the first 3D
 // project; the loaded windows live in the same shell, dialog service and error path.
 #include "app/studio/export_hand_over.h"
-#include "app/studio/main_window_project_host.h"
 #include "app/studio/startup.h"
 #include "app/studio/studio_3d_module.h"
 #include "export/export_dialog.h"
@@ -91,11 +90,9 @@ TEST(Studio3DModule, ItsDialogsShareTheProgramsHostAndExportDialog)
     main->show();
     ProjectWindow* window = main->New3DProject();
     ASSERT_NE(window, nullptr);
-    MainWindowProjectHost::Of(*main);
     const auto built = [&](const char* name) {
         return main->findChildren<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly).size();
     };
-    EXPECT_EQ(built("ProjectHost"), 1);
 
     window->findChild<QAction*>(QStringLiteral("actRenderPrew"))->trigger();
     auto* render = main->findChild<QWidget*>(QStringLiteral("TfrmRender"));
@@ -109,6 +106,7 @@ TEST(Studio3DModule, ItsDialogsShareTheProgramsHostAndExportDialog)
     EXPECT_EQ(built("frmExport"), 1);
     EXPECT_TRUE(exportDialog->isVisible());
     EXPECT_EQ(exportDialog->CurrentImage.size(), QSize(48, 48));
+    EXPECT_EQ(built("ProjectHost"), 1);
 
     window->findChild<QAbstractButton*>(QStringLiteral("AdvGlowButton7"))->click(); // extrusion
     auto* shapeEditor = main->findChild<QWidget*>(QStringLiteral("frmExtrusion"));
