@@ -7,9 +7,13 @@
 
 #include <libdeflate.h>
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -111,11 +115,14 @@ bool pngDepthFits(int colorType, int depth)
     }
 }
 
-PngHeader readPngHeader(const QByteArray& block)
+// Signature, then the header chunk: length 13, "IHDR", width, height, depth, colour type,
+// compression, filter and interlace methods, checksum.
+constexpr qsizetype kPngFieldsAt = 8 + 8 + 8;
+constexpr qsizetype kPngHeaderEnd = 8 + 12 + 13;
+
+PngHeader readPngHeader(QByteArrayView block)
 {
-    // Signature, then the header chunk: length 13, "IHDR", width, height, depth, colour
-    // type, compression, filter and interlace methods, checksum.
-    if (block.size() < 8 + 8 + 13 + 4 || block.mid(12, 4) != "IHDR")
+    if (block.size() < kPngHeaderEnd || std::memcmp(block.constData() + 12, "IHDR", 4) != 0)
         throwCorrupt();
     const char* chunk = block.constData() + 8;
     const std::uint32_t width = bigEndian32(chunk + 8);
@@ -131,14 +138,102 @@ PngHeader readPngHeader(const QByteArray& block)
     return {int(width), int(height)};
 }
 
+int pngChannels(int colorType)
+{
+    switch (colorType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default: // grey, palette
+        return 1;
+    }
+}
+
+// The bytes the image data inflates to: each row's filter byte and samples, for an
+// interlaced image those of each pass (a pass without pixels has no rows).
+qint64 pngFilteredSize(QByteArrayView block, const PngHeader& header)
+{
+    const auto* fields = reinterpret_cast<const uchar*>(block.constData() + kPngFieldsAt);
+    const qint64 bitsPerPixel = qint64(pngChannels(fields[1])) * fields[0];
+    const auto rows = [bitsPerPixel](qint64 width, qint64 height) {
+        return width == 0 || height == 0 ? 0 : height * (1 + (width * bitsPerPixel + 7) / 8);
+    };
+    if (fields[4] == 0)
+        return rows(header.width, header.height);
+    // Adam7: first column and row, then the steps between them, of each pass.
+    static constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 total = 0;
+    for (const auto& pass : passes)
+        total += rows((header.width - pass[0] + pass[2] - 1) / pass[2],
+                      (header.height - pass[1] + pass[3] - 1) / pass[3]);
+    return total;
+}
+
+// Raises the damage message unless the image data (the run of IDAT chunks after the header,
+// each with its checksum) inflates to exactly the size its header implies, nothing left over.
+// The output is bounded by the largest side a PNG entry may have.
+void checkPngData(QByteArrayView block, const PngHeader& header)
+{
+    const char* data = block.constData();
+    QByteArray joined;            // the data when it comes in several chunks
+    QByteArrayView stream;        // else the one chunk's data
+    bool found = false;
+    for (qsizetype at = kPngHeaderEnd; block.size() - at >= 12;) {
+        const std::uint32_t length = bigEndian32(data + at);
+        const char* type = data + at + 4;
+        const bool isData = std::memcmp(type, "IDAT", 4) == 0;
+        if (found && !isData)
+            break;
+        if (length > std::uint64_t(block.size() - at - 12))
+            throwCorrupt();
+        if (isData) {
+            if (libdeflate_crc32(0, type, size_t(length) + 4) != bigEndian32(type + 4 + length))
+                throwCorrupt();
+            if (!found) {
+                stream = QByteArrayView(type + 4, qsizetype(length));
+            } else {
+                if (joined.isEmpty())
+                    joined = stream.toByteArray();
+                joined.append(type + 4, qsizetype(length));
+                stream = joined;
+            }
+            found = true;
+        }
+        at += qsizetype(length) + 12;
+    }
+    if (!found)
+        throwCorrupt();
+
+    const qint64 expected = pngFilteredSize(block, header);
+    QByteArray rows(qsizetype(expected), Qt::Uninitialized);
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
+        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor)
+        throw std::bad_alloc();
+    size_t consumed = 0, produced = 0;
+    if (libdeflate_zlib_decompress_ex(decompressor.get(), stream.constData(), size_t(stream.size()),
+                                      rows.data(), size_t(expected), &consumed,
+                                      &produced) != LIBDEFLATE_SUCCESS ||
+        consumed != size_t(stream.size()) || produced != size_t(expected))
+        throwCorrupt();
+}
+
 // A PNG entry becomes a 32-bit image whose mask follows its alpha (below 128 transparent).
 TIconImageBits readPng(const QByteArray& block, TIconDirEntry& entry,
                        const TIconPngFallback& fallback)
 {
     const PngHeader header = readPngHeader(block);
     std::optional<TIconRgbaPicture> picture = DecodePlainPngPixels(block);
-    if (!picture && fallback)
-        picture = fallback(block);
+    if (!picture) {
+        // What the listing refuses is refused here too, whatever a fuller decoder forgives.
+        checkPngData(block, header);
+        if (fallback)
+            picture = fallback(block);
+    }
     if (!picture || picture->width != header.width || picture->height != header.height)
         throwCorrupt();
 
@@ -169,7 +264,7 @@ struct BitmapLayout {
     qint64 andStored;
 };
 
-BitmapLayout readBitmapLayout(const QByteArray& block)
+BitmapLayout readBitmapLayout(QByteArrayView block)
 {
     const char* data = block.constData();
     const std::int32_t headerWidth = GetI32(data + 4);
@@ -208,10 +303,13 @@ BitmapLayout readBitmapLayout(const QByteArray& block)
     return layout;
 }
 
-// Every entry of a file through `readOne`; an entry it raises EIconException for is left out
-// and named in the damage text.
-template <typename Content, typename ReadOne>
-Content readEntries(const QByteArray& file, const ReadOne& readOne)
+struct Directory {
+    bool cursor;
+    int count;
+    qint64 end;
+};
+
+Directory readDirectory(QByteArrayView file)
 {
     if (file.size() < IconFileHeaderSize)
         throw EIconException(IconMessages::InvalidHeader());
@@ -224,16 +322,32 @@ Content readEntries(const QByteArray& file, const ReadOne& readOne)
     if (reserved != 0 || (type != 1 && type != 2) || count < 1 || count > IconMaxImageCount ||
         directoryEnd > file.size())
         throw EIconException(IconMessages::InvalidHeader());
+    return {type == 2, count, directoryEnd};
+}
 
+// The record at `position` and the bytes it points to, checked to lie within the file.
+QByteArrayView entryBlock(QByteArrayView file, const Directory& directory, int position,
+                          TIconDirEntry& record)
+{
+    record = GetDirEntry(file.constData() + IconFileHeaderSize + qint64(IconDirEntrySize) * position);
+    CheckIconEntryBounds(record, directory.end, file.size());
+    return file.sliced(record.ImageOffset, record.BytesInRes);
+}
+
+// Every entry of a file through `readOne`; an entry it raises EIconException for is left out
+// and named in the damage text.
+template <typename Content, typename ReadOne>
+Content readEntries(const QByteArray& file, const ReadOne& readOne)
+{
+    const Directory directory = readDirectory(file);
     Content content;
-    content.cursor = type == 2;
+    content.cursor = directory.cursor;
     QString errors;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < directory.count; ++i) {
         try {
-            const TIconDirEntry record =
-                GetDirEntry(file.constData() + IconFileHeaderSize + qint64(IconDirEntrySize) * i);
-            CheckIconEntryBounds(record, directoryEnd, file.size());
-            readOne(content, record, file.mid(record.ImageOffset, record.BytesInRes));
+            TIconDirEntry record;
+            const QByteArrayView block = entryBlock(file, directory, i, record);
+            readOne(content, record, block, i);
         } catch (const EIconException& error) {
             errors += error.Message() + QStringLiteral("\r\n");
         }
@@ -363,18 +477,34 @@ TIconFileContent ReadIconFileBytes(const QByteArray& file, const TIconPngFallbac
 {
     return readEntries<TIconFileContent>(
         file, [&fallback](TIconFileContent& content, const TIconDirEntry& record,
-                          const QByteArray& block) {
-            content.images.push_back(DecodeIconEntry(record, block, fallback));
+                          QByteArrayView block, int position) {
+            content.images.push_back(DecodeIconEntry(record, block.toByteArray(), fallback));
+            content.images.back().position = position;
         });
+}
+
+TIconFileImage ReadIconFileEntry(const QByteArray& file, int position,
+                                 const TIconPngFallback& fallback)
+{
+    const Directory directory = readDirectory(file);
+    if (position < 0 || position >= directory.count)
+        throw EIconException(IconMessages::IndexOutOfBounds(position));
+    TIconDirEntry record;
+    const QByteArrayView block = entryBlock(file, directory, position, record);
+    TIconFileImage image = DecodeIconEntry(record, block.toByteArray(), fallback);
+    image.position = position;
+    return image;
 }
 
 TIconFileFormats ReadIconFileFormats(const QByteArray& file)
 {
-    return readEntries<TIconFileFormats>(
-        file, [](TIconFileFormats& content, const TIconDirEntry& record, const QByteArray& block) {
-            TIconEntryFormat entry{record, ipk32Bit, 0, 0};
+    TIconFileFormats formats = readEntries<TIconFileFormats>(
+        file, [](TIconFileFormats& content, const TIconDirEntry& record, QByteArrayView block,
+                 int position) {
+            TIconEntryFormat entry{record, ipk32Bit, 0, 0, position};
             if (block.startsWith(kPngSignature)) {
                 const PngHeader header = readPngHeader(block);
+                checkPngData(block, header);
                 entry.width = header.width;
                 entry.height = header.height;
             } else {
@@ -388,6 +518,8 @@ TIconFileFormats ReadIconFileFormats(const QByteArray& file)
             entry.record.Height = static_cast<std::uint8_t>(entry.height >= 256 ? 0 : entry.height);
             content.entries.push_back(entry);
         });
+    formats.count = readDirectory(file).count;
+    return formats;
 }
 
 quint32 IconBitmapDataSize(TIconPixelKind kind, int width, int height)

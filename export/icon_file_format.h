@@ -68,6 +68,7 @@ using TIconPngFallback = std::function<std::optional<TIconRgbaPicture>(const QBy
 struct TIconFileImage {
     TIconDirEntry record;
     TIconImageBits bits;
+    int position = 0; // the record's place in the directory, from 0
 };
 
 // What a file holds: the images that loaded, in file order, and, when some did not, the
@@ -90,6 +91,11 @@ TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& bl
 // one they count as damaged.
 TIconFileContent ReadIconFileBytes(const QByteArray& file, const TIconPngFallback& fallback);
 
+// The entry at `position` in the directory alone. A bad header raises EIconException, a
+// position the directory lacks the index message, a damaged entry the text that says why.
+TIconFileImage ReadIconFileEntry(const QByteArray& file, int position,
+                                 const TIconPngFallback& fallback);
+
 // One entry as its headers describe it: the record as TIconFileImage has it, the kind and
 // size of its pixels.
 struct TIconEntryFormat {
@@ -97,17 +103,22 @@ struct TIconEntryFormat {
     TIconPixelKind kind = ipk32Bit;
     int width = 0;
     int height = 0;
+    int position = 0; // the record's place in the directory, from 0
 };
 
+// The entries that list, in file order; `count` records in the directory in all.
 struct TIconFileFormats {
     bool cursor = false;
+    int count = 0;
     std::vector<TIconEntryFormat> entries;
     QString damage;
 };
 
 // The entries ReadIconFileBytes gives, from the headers alone: no pixel is decoded, so PNG
 // entries need no fallback. The header, the bounds of each entry and the header of its
-// bitmap or PNG face the same checks; damage inside compressed PNG data goes unseen.
+// bitmap or PNG face the same checks, and a PNG entry's compressed data must inflate to
+// exactly the rows its header implies; faults only a full decoder sees (a filter type PNG
+// lacks, a bad palette) go unseen.
 TIconFileFormats ReadIconFileFormats(const QByteArray& file);
 
 // Bytes of a bitmap entry's data block: header, colour table, colour bits, mask bits.

@@ -48,7 +48,8 @@ QString formatText(const TIconEntryFormat& entry)
     }
 }
 
-// Listed from the headers alone: no picture is decoded, so no entry waits on Qt Gui.
+// Listed from the headers alone (and PNG data inflated, never decoded), so no entry waits on
+// Qt Gui.
 int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.size() != 1)
@@ -58,9 +59,17 @@ int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
     // entries have been listed.
     if (file.entries.empty() && !file.damage.isEmpty())
         throw EIconException(file.damage);
+    // One line for each record, in file order, so that line INDEX is what extract INDEX takes.
     const QString name = QFileInfo(args[0]).fileName();
-    for (const TIconEntryFormat& entry : file.entries) {
-        out << name << ';' << formatText(entry);
+    auto listed = file.entries.cbegin();
+    for (int position = 0; position < file.count; ++position) {
+        out << name << ';';
+        if (listed == file.entries.cend() || listed->position != position) {
+            out << "unreadable\n";
+            continue;
+        }
+        const TIconEntryFormat& entry = *listed++;
+        out << formatText(entry);
         if (file.cursor)
             out << ";hotspot " << entry.record.PlanesOrHotspotX << ','
                 << entry.record.BitCountOrHotspotY;

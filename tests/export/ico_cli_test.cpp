@@ -109,7 +109,9 @@ TEST_F(IcoCli, ErrorsExitWithTheListsMessage)
     };
     const Case cases[] = {
         {{"info", path("text.ico")}, IconMessages::InvalidHeader()},
-        {{"extract", path("damaged.ico"), "1", path("x.png")}, IconMessages::IndexOutOfBounds(1)},
+        {{"extract", path("damaged.ico"), "1", path("x.png")},
+         "Image 1 of \"" + path("damaged.ico") + "\" cannot be read. " + IconMessages::CorruptFile()},
+        {{"extract", path("damaged.ico"), "2", path("x.png")}, IconMessages::IndexOutOfBounds(2)},
         {{"info", path("missing.ico")}, "Cannot open file"},
     };
     for (const Case& c : cases) {
@@ -255,13 +257,49 @@ TEST_F(IcoCli, DamagedEntryLeavesTheGoodOnesUsable)
 
     const CliResult info = runCli({"info", path("damaged.ico")});
     EXPECT_EQ(info.exitCode, 1);
-    EXPECT_EQ(info.out, "damaged.ico;16x16x32 bit\n");
+    EXPECT_EQ(info.out, "damaged.ico;16x16x32 bit\ndamaged.ico;unreadable\n");
     EXPECT_EQ(info.err, lines("orlanda-cli: "));
 
     const CliResult extract = runCli({"extract", path("damaged.ico"), "0", path("good.png")});
     EXPECT_EQ(extract.exitCode, 0) << extract.err.toStdString();
     EXPECT_EQ(extract.err, lines("orlanda-cli: warning: "));
     EXPECT_EQ(QImage(path("good.png")).size(), QSize(16, 16));
+}
+
+// info shows line INDEX for the entry at INDEX in the file, readable or not, and extract
+// INDEX takes that entry or refuses it by name.
+TEST_F(IcoCli, InfoAndExtractNumberEntriesByTheirPlaceInTheFile)
+{
+    TIconImageBits small, large;
+    for (auto [bits, side] : {std::pair{&small, 16}, std::pair{&large, 32}}) {
+        bits->width = bits->height = side;
+        bits->pixels = QList<IconArgb>(side * side, IconRgba(10, 20, 30));
+        bits->mask = IconMaskFromAlpha(bits->pixels.constData(), side, side);
+    }
+    QFile file(path("first.ico"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(IconFileBytes(false,
+                             {IconNewRecord(ipk32Bit, 0, 0), IconNewRecord(ipk32Bit, 16, 16),
+                              IconNewRecord(ipk32Bit, 32, 32)},
+                             {PngWithDamagedPixels(EncodeIconPng(PatternPicture(20, 12, true))),
+                              EncodeIconBitmap(small), EncodeIconBitmap(large)}));
+    file.close();
+
+    const CliResult info = runCli({"info", path("first.ico")});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out, "first.ico;unreadable\nfirst.ico;16x16x32 bit\nfirst.ico;32x32x32 bit\n");
+    EXPECT_TRUE(info.err.contains(IconMessages::CorruptFile())) << info.err.toStdString();
+
+    const CliResult second = runCli({"extract", path("first.ico"), "1", path("second.png")});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(QImage(path("second.png")).size(), QSize(16, 16));
+
+    const CliResult first = runCli({"extract", path("first.ico"), "0", path("first.png")});
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_TRUE(first.err.contains("Image 0 of \"" + path("first.ico") + "\" cannot be read. " +
+                                   IconMessages::CorruptFile()))
+        << first.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("first.png")));
 }
 
 TEST_F(IcoCli, FailedWritesKeepTheOldFile)
@@ -460,8 +498,8 @@ TEST_F(IcoCli, EveryPictureFormatMakesTheSameIconAndPlainOnesNeedNoQtGui)
 }
 
 // info lists from the headers: PNG entries that only Qt decodes never load the module that
-// has Qt Gui, so a tool without it lists them all the same. A damaged header chunk leaves its
-// entry out, the rest listed.
+// has Qt Gui, so a tool without it lists them all the same. A damaged header chunk or damaged
+// data shows its entry as unreadable, the rest listed.
 TEST_F(IcoCli, InfoListsPngEntriesLeftToQtWithoutItsModule)
 {
     const QImage picture = PatternPicture(20, 12, true);
@@ -472,7 +510,8 @@ TEST_F(IcoCli, InfoListsPngEntriesLeftToQtWithoutItsModule)
         QByteArray png;
         int exitCode;
     };
-    std::vector<Case> cases = {{"damaged header chunk", badHeader, 1}};
+    std::vector<Case> cases = {{"damaged header chunk", badHeader, 1},
+                               {"damaged pixels", PngWithDamagedPixels(EncodeIconPng(picture)), 1}};
     for (const NamedPng& form : PngFormsLeftToQt(picture))
         cases.push_back({form.name, form.bytes, 0});
     for (const Case& c : cases) {
@@ -496,7 +535,7 @@ TEST_F(IcoCli, InfoListsPngEntriesLeftToQtWithoutItsModule)
         if (c.exitCode == 0) {
             EXPECT_EQ(out, "forms.ico;16x16x32 bit\nforms.ico;20x12x32 bit\n");
         } else {
-            EXPECT_EQ(out, "forms.ico;16x16x32 bit\n");
+            EXPECT_EQ(out, "forms.ico;16x16x32 bit\nforms.ico;unreadable\n");
             EXPECT_TRUE(err.contains(("orlanda-cli: " + IconMessages::CorruptFile()).toUtf8()))
                 << err.toStdString();
         }

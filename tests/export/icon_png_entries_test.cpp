@@ -265,9 +265,33 @@ TEST(IconPngEntries, PillowImageMagickAndIcotoolReadOur256Entry)
     }
 }
 
-// A listing reads headers only: it lists what the reader reads, PNG forms left to Qt
-// included, and refuses entries for the same faults of their header chunk with the same
-// words. Damage inside the compressed pixels alone it cannot see.
+namespace {
+
+// A grey PNG of the size, depth and interlace method given whose one IDAT chunk inflates to
+// `filtered` bytes of 0: every row filtered "none", every sample black.
+QByteArray GreyPng(int width, int height, int depth, bool interlaced, int filtered)
+{
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        out += type + data + QByteArray(4, '\0');
+        qToBigEndian<quint32>(PngCrc(type + data), out.data() + out.size() - 4);
+        return out;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = char(depth);
+    header[12] = char(interlaced ? 1 : 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(QByteArray(filtered, '\0')).mid(4)) + chunk("IEND", {});
+}
+
+} // namespace
+
+// A listing reads headers and inflates PNG data without decoding it: it lists what the
+// reader reads, PNG forms left to Qt included, and refuses entries for the same faults of
+// their header chunk or data with the same words.
 TEST(IconPngEntries, HeadersAloneListWhatTheReaderReads)
 {
     const QImage picture = PatternPicture(20, 12, true);
@@ -280,49 +304,56 @@ TEST(IconPngEntries, HeadersAloneListWhatTheReaderReads)
             qToBigEndian<quint32>(PngCrc(png.mid(12, 17)), png.data() + 29);
         return png;
     };
-    QByteArray pixels = plain;
-    const qsizetype idat = pixels.indexOf("IDAT");
-    pixels[idat + 10] = char(pixels[idat + 10] ^ 0x5A);
-    qToBigEndian<quint32>(PngCrc(pixels.mid(idat, pixels.size() - 12 - idat - 4)),
-                          pixels.data() + pixels.size() - 12 - 4);
 
-    // How many entries each reads: both entries, or the bitmap alone.
+    // How many entries both list and read: both, or the bitmap alone. 5x3 grey rows take, a
+    // filter byte each, 3 x (1 + 5) bytes at 8 bits and 3 x (1 + 1) at 1 bit; interlaced,
+    // the passes of 1x1, 1x1, none, 1x1, 3x1, 2x2 and 5x1 pixels take 22 and 14.
     struct Case {
         const char* name;
         QByteArray png;
-        size_t listed;
-        size_t read;
+        size_t entries;
+        bool qtForgives = false; // data beyond what the header implies
     };
     std::vector<Case> cases = {
-        {"plain", plain, 2, 2},
-        {"checksum of the header chunk", header(13, QByteArray(4, '\0'), false), 1, 1},
-        {"3 bits of RGBA", header(8, QByteArray(1, '\3')), 1, 1},
-        {"palette of 16 bits", header(8, QByteArray("\x10\x03", 2)), 1, 1},
-        {"interlace method 2", header(12, QByteArray(1, '\2')), 1, 1},
-        {"2000 pixels wide", header(0, QByteArray("\0\0\x07\xd0", 4)), 1, 1},
-        {"damaged pixels", pixels, 2, 1},
+        {"plain", plain, 2},
+        {"checksum of the header chunk", header(13, QByteArray(4, '\0'), false), 1},
+        {"3 bits of RGBA", header(8, QByteArray(1, '\3')), 1},
+        {"palette of 16 bits", header(8, QByteArray("\x10\x03", 2)), 1},
+        {"interlace method 2", header(12, QByteArray(1, '\2')), 1},
+        {"2000 pixels wide", header(0, QByteArray("\0\0\x07\xd0", 4)), 1},
+        {"damaged pixels", PngWithDamagedPixels(plain), 1},
+        {"cut inside its data", plain.first(plain.size() - 20), 1},
+        {"8-bit grey", GreyPng(5, 3, 8, false, 18), 2},
+        {"8-bit grey, a byte short", GreyPng(5, 3, 8, false, 17), 1},
+        {"8-bit grey, a byte over", GreyPng(5, 3, 8, false, 19), 1, true},
+        {"1-bit grey", GreyPng(5, 3, 1, false, 6), 2},
+        {"1-bit grey, a byte short", GreyPng(5, 3, 1, false, 5), 1},
+        {"interlaced 8-bit grey", GreyPng(5, 3, 8, true, 22), 2},
+        {"interlaced 8-bit grey, a byte short", GreyPng(5, 3, 8, true, 21), 1},
+        {"interlaced 8-bit grey, a byte over", GreyPng(5, 3, 8, true, 23), 1, true},
+        {"interlaced 1-bit grey", GreyPng(5, 3, 1, true, 14), 2},
+        {"interlaced 1-bit grey, a byte short", GreyPng(5, 3, 1, true, 13), 1},
     };
     for (const NamedPng& form : PngFormsLeftToQt(picture))
-        cases.push_back({form.name, form.bytes, 2, 2});
+        cases.push_back({form.name, form.bytes, 2});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray file = IconWithPngEntry(c.png);
         const TIconFileFormats listed = ReadIconFileFormats(file);
         const TIconFileContent read = ReadIconFileBytes(file, DecodePngThroughQt);
-        ASSERT_EQ(listed.entries.size(), c.listed);
-        ASSERT_EQ(read.images.size(), c.read);
-        for (size_t i = 0; i < read.images.size(); ++i) {
+        ASSERT_EQ(listed.count, 2);
+        ASSERT_EQ(listed.entries.size(), c.entries);
+        ASSERT_EQ(read.images.size(), c.entries);
+        for (size_t i = 0; i < c.entries; ++i) {
+            EXPECT_EQ(listed.entries[i].position, int(i));
+            EXPECT_EQ(read.images[i].position, int(i));
             EXPECT_EQ(listed.entries[i].record, read.images[i].record);
             EXPECT_EQ(listed.entries[i].kind, read.images[i].bits.kind);
             EXPECT_EQ(listed.entries[i].width, read.images[i].bits.width);
             EXPECT_EQ(listed.entries[i].height, read.images[i].bits.height);
         }
-        // The checks of the header chunk refuse nothing Qt reads.
-        if (c.read == 1)
-            EXPECT_FALSE(DecodePngThroughQt(c.png).has_value());
-        if (c.listed == c.read)
-            EXPECT_EQ(listed.damage, read.damage);
-        else
-            EXPECT_TRUE(listed.damage.isEmpty());
+        EXPECT_EQ(listed.damage, read.damage);
+        // Nothing Qt reads is refused but data beyond what the header implies.
+        EXPECT_EQ(DecodePngThroughQt(c.png).has_value(), c.entries == 2 || c.qtForgives);
     }
 }

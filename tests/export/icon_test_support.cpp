@@ -1,4 +1,5 @@
 #include "tests/export/icon_test_support.h"
+#include "tests/support/png_crc.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -85,6 +86,16 @@ QByteArray IconWithPngEntry(const QByteArray& png)
     bitmap.mask = IconMaskFromAlpha(bitmap.pixels.constData(), 16, 16);
     return IconFileBytes(false, {IconNewRecord(ipk32Bit, 16, 16), IconNewRecord(ipk32Bit, 0, 0)},
                          {EncodeIconBitmap(bitmap), png});
+}
+
+QByteArray PngWithDamagedPixels(const QByteArray& png)
+{
+    QByteArray damaged = png;
+    const qsizetype idat = damaged.indexOf("IDAT");
+    const quint32 length = qFromBigEndian<quint32>(damaged.constData() + idat - 4);
+    damaged[idat + 10] = char(damaged[idat + 10] ^ 0x5A);
+    qToBigEndian<quint32>(PngCrc(damaged.mid(idat, 4 + length)), damaged.data() + idat + 4 + length);
+    return damaged;
 }
 
 std::vector<NamedPng> PngFormsLeftToQt(const QImage& picture)

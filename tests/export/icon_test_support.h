@@ -74,6 +74,10 @@ QString ImageMagickConvert();
 // An icon of a 16x16 32-bit bitmap entry, then a PNG entry whose data block is `png`.
 QByteArray IconWithPngEntry(const QByteArray& png);
 
+// A PNG file of one IDAT chunk with a byte of its compressed data changed and every
+// checksum of its chunks still right.
+QByteArray PngWithDamagedPixels(const QByteArray& png);
+
 // A picture as Qt writes it in PNG forms the plain decoder leaves to Qt: paletted, grey,
 // 16 bits a sample, and 8-bit RGBA with a text note.
 struct NamedPng {

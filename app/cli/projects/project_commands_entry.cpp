@@ -4,6 +4,8 @@
 #include "app/cli/project_commands.h"
 #include "app/cli/projects/cli_pictures.h"
 #include "export/icon_exception.h"
+#include "export/icon_file_format.h"
+#include "export/icon_file_io.h"
 #include "export/icon_list.h"
 #include "export/icon_png.h"
 
@@ -27,17 +29,24 @@ int extractIconImage(const QString& file, int index, const QString& target, bool
 {
     try {
         CheckPictureFileName(target);
-        TIconCursorList list;
-        // A damaged entry does not hide the good ones; INDEX counts the entries that loaded,
-        // as info lists them.
+        const QByteArray bytes = ReadIconFile(file, IconMaxFileSize);
+        // INDEX is the record's place in the file, as info lists it; only that entry is
+        // decoded, and damage elsewhere does not stop it.
+        const TIconFileFormats listed = ReadIconFileFormats(bytes);
+        TIconFileImage read;
         try {
-            list.LoadFromFile(file);
+            read = ReadIconFileEntry(bytes, index, DecodePngThroughQt);
         } catch (const EIconException& error) {
-            if (list.Count() == 0)
+            if (index < 0 || index >= listed.count)
                 throw;
-            PrintWarning(err, error.Message());
+            throw EIconException(QStringLiteral("Image %1 of \"%2\" cannot be read. %3")
+                                     .arg(index)
+                                     .arg(file, error.Message()));
         }
-        const TIconCursorImage& image = list.Items(index);
+        if (!listed.damage.isEmpty())
+            PrintWarning(err, listed.damage);
+        TIconCursorList list;
+        const TIconCursorImage image(&list, read);
         WritePictureAtomically(mask ? image.MaskBitmap() : image.ToImage(), target);
     } catch (const OrlandaError& error) {
         // A bad icon and a bad disk alike.
