@@ -1,11 +1,14 @@
 // Fuzzes the Qt-Core-only icon file layer the way the command-line tool drives it: every
 // image that reads is shown, made again as a 32-bit bitmap and PNG entry and as an 8-bit
 // bitmap of the nearest palette colours, written beside a bitmap of its own kind, and the
-// written file must read back with the same sizes, kinds and shown pixels. The listing from
-// headers alone must refuse the same files and list every image that reads, as it reads.
+// written file must read back with the same sizes, kinds and shown pixels (pictures too
+// large for a bitmap entry as PNG alone). The listing from headers alone must refuse the
+// same files and agree with the reader, entry by entry.
 #include "export/icon_exception.h"
 #include "export/icon_file_format.h"
 #include "export/icon_nearest_colors.h"
+#include "export/icon_png_codec.h"
+#include "export/icon_stream_bytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,18 +43,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!formats)
         std::abort();
-    // Without a fallback only PNG entries the plain decoder leaves alone are missing.
-    size_t listed = 0;
-    for (const TIconFileImage& image : file.images) {
-        while (listed < formats->entries.size() && !(formats->entries[listed].record == image.record))
-            ++listed;
-        if (listed == formats->entries.size())
-            std::abort();
-        const TIconEntryFormat& entry = formats->entries[listed++];
-        if (entry.kind != image.bits.kind || entry.width != image.bits.width ||
-            entry.height != image.bits.height)
+    // Both number entries by their place in the directory. The reader without a fallback
+    // skips exactly the PNG entries the plain decoder leaves alone; every other entry is
+    // listed exactly when it reads, as it reads.
+    if (formats->count != int(GetU16(input.constData() + 4)))
+        std::abort();
+    size_t read = 0;
+    bool skipped = false;
+    for (const TIconEntryFormat& entry : formats->entries) {
+        if (read < file.images.size() && file.images[read].position < entry.position)
+            std::abort(); // read, yet refused by the listing
+        if (read == file.images.size() || file.images[read].position != entry.position) {
+            const QByteArray block = input.mid(entry.record.ImageOffset, entry.record.BytesInRes);
+            if (!block.startsWith("\x89PNG\r\n\x1a\n") || DecodePlainPngPixels(block))
+                std::abort();
+            skipped = true;
+            continue;
+        }
+        const TIconFileImage& image = file.images[read++];
+        if (!(entry.record == image.record) || entry.kind != image.bits.kind ||
+            entry.width != image.bits.width || entry.height != image.bits.height)
             std::abort();
     }
+    if (read != file.images.size())
+        std::abort();
+    if (!skipped && formats->damage != file.damage)
+        std::abort();
     std::vector<TIconDirEntry> records;
     std::vector<QByteArray> blocks;
     std::vector<Written> expected;
@@ -66,17 +83,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (reduced.indexes.size() != shown.pixels.size() ||
             reduced.palette.size() != IconPaletteSize(ipk8Bit))
             std::abort();
-        const QByteArray own = EncodeIconBitmap(image.bits);
-        const QByteArray bitmap = EncodeIconBitmap(made);
         const QByteArray png = EncodeIconPngBlock(made);
-        const QByteArray eightBit = EncodeIconBitmap(reduced);
-        if (own.isEmpty() || bitmap.isEmpty() || png.isEmpty() || eightBit.isEmpty())
+        if (png.isEmpty())
             std::abort();
-        const std::pair<TIconPixelKind, const QByteArray*> entries[] = {
-            {image.bits.kind, &own},
-            {ipk32Bit, &bitmap},
-            {ipk32Bit, &png},
-            {ipk8Bit, &eightBit}};
+        // PNG entries may be larger than any bitmap entry; those are written as PNG alone.
+        const bool bitmaps = shown.width <= IconMaxSide && shown.height <= IconMaxSide;
+        QByteArray own, bitmap, eightBit;
+        if (bitmaps) {
+            own = EncodeIconBitmap(image.bits);
+            bitmap = EncodeIconBitmap(made);
+            eightBit = EncodeIconBitmap(reduced);
+            if (own.isEmpty() || bitmap.isEmpty() || eightBit.isEmpty())
+                std::abort();
+        }
+        std::vector<std::pair<TIconPixelKind, const QByteArray*>> entries = {{ipk32Bit, &png}};
+        if (bitmaps)
+            entries = {{image.bits.kind, &own},
+                       {ipk32Bit, &bitmap},
+                       {ipk32Bit, &png},
+                       {ipk8Bit, &eightBit}};
         for (const auto& [kind, block] : entries) {
             TIconDirEntry record = IconNewRecord(kind, image.bits.width, image.bits.height);
             if (file.cursor) {
@@ -90,11 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             records.push_back(record);
             blocks.push_back(*block);
         }
-        expected.push_back({image.bits.kind, IconShownPicture(image.bits)});
-        expected.push_back({ipk32Bit, shown});
+        if (bitmaps) {
+            expected.push_back({image.bits.kind, IconShownPicture(image.bits)});
+            expected.push_back({ipk32Bit, shown});
+        }
         expected.push_back({ipk32Bit, shown});
         // Colours change by design; what was written reads back as written.
-        expected.push_back({ipk8Bit, IconShownPicture(reduced)});
+        if (bitmaps)
+            expected.push_back({ipk8Bit, IconShownPicture(reduced)});
     }
     if (records.empty())
         return 0;
