@@ -314,13 +314,17 @@ void RemoveStaleFolders(const QByteArray& besides)
     DIR* entries = ::opendir(parentPath.isEmpty() ? "." : parentPath.constData());
     if (!entries)
         return;
-    // Others may make names like ours where they can write; a few hundred are enough for us.
+    // Others may make names like ours where they can write; only folders of ours count
+    // towards the few hundred we look at, so theirs cannot hide ours.
     constexpr qsizetype maxCandidates = 256;
     QList<QByteArray> candidates;
     while (const dirent* entry = ::readdir(entries)) {
         if (candidates.size() == maxCandidates)
             break;
-        if (PrivateFolderName(entry->d_name))
+        struct stat found {};
+        if (PrivateFolderName(entry->d_name) &&
+            ::fstatat(::dirfd(entries), entry->d_name, &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(found.st_mode) && found.st_uid == ::geteuid())
             candidates << QByteArray(entry->d_name);
     }
     for (const QByteArray& name : std::as_const(candidates))

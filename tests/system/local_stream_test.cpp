@@ -324,6 +324,29 @@ TEST(LocalStream, FoldersLeftByADeadServerAreClearedAndNothingElse)
         ::close(fd);
 }
 
+// Anyone may make names like those of our folders in a shared folder; however many, they
+// never keep a folder we left from being cleared.
+TEST(LocalStream, NamesLikeOursMadeByOthersDoNotHideOurLeftFolders)
+{
+    QTemporaryDir dir;
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int n = 0; n < 10000; ++n) {
+        QByteArray name = ".ls";
+        for (int k = 0, rest = n; k < 6; ++k, rest /= 62)
+            name += letters[rest % 62];
+        ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(dir.filePath(name)).constData()), 0);
+    }
+    const QString ours = dir.filePath(QStringLiteral(".lsOurs01"));
+    ASSERT_TRUE(QDir().mkdir(ours));
+    ASSERT_EQ(::chmod(QFile::encodeName(ours).constData(), 0700), 0);
+    const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ours).constData(), times, 0), 0);
+
+    LocalStreamServer server(ReadLine, ok, {64, 30000, 4});
+    ASSERT_TRUE(server.Listen(dir.filePath(QStringLiteral("studio"))));
+    EXPECT_FALSE(Exists(ours));
+}
+
 TEST(LocalStream, AnotherUserIsTurnedAwayOnBothSides)
 {
     if (::geteuid() != 0)
