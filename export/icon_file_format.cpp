@@ -174,8 +174,9 @@ qint64 pngFilteredSize(QByteArrayView block, const PngHeader& header)
 }
 
 // Raises the damage message unless the image data (the run of IDAT chunks after the header,
-// each with its checksum) inflates to exactly the size its header implies, nothing left over.
-// The output is bounded by the largest side a PNG entry may have.
+// each with its checksum) inflates to at least the size its header implies. Data beyond that,
+// inflated or not, is let be, as PNG readers let it be. The output is bounded by the largest
+// side a PNG entry may have.
 void checkPngData(QByteArrayView block, const PngHeader& header)
 {
     const char* data = block.constData();
@@ -215,10 +216,12 @@ void checkPngData(QByteArrayView block, const PngHeader& header)
     if (!decompressor)
         throw std::bad_alloc();
     size_t consumed = 0, produced = 0;
-    if (libdeflate_zlib_decompress_ex(decompressor.get(), stream.constData(), size_t(stream.size()),
-                                      rows.data(), size_t(expected), &consumed,
-                                      &produced) != LIBDEFLATE_SUCCESS ||
-        consumed != size_t(stream.size()) || produced != size_t(expected))
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor.get(), stream.constData(), size_t(stream.size()), rows.data(),
+        size_t(expected), &consumed, &produced);
+    // Short of room means the rows were all there, with more after them.
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE &&
+        (result != LIBDEFLATE_SUCCESS || produced != size_t(expected)))
         throwCorrupt();
 }
 

@@ -312,7 +312,6 @@ TEST(IconPngEntries, HeadersAloneListWhatTheReaderReads)
         const char* name;
         QByteArray png;
         size_t entries;
-        bool qtForgives = false; // data beyond what the header implies
     };
     std::vector<Case> cases = {
         {"plain", plain, 2},
@@ -325,12 +324,12 @@ TEST(IconPngEntries, HeadersAloneListWhatTheReaderReads)
         {"cut inside its data", plain.first(plain.size() - 20), 1},
         {"8-bit grey", GreyPng(5, 3, 8, false, 18), 2},
         {"8-bit grey, a byte short", GreyPng(5, 3, 8, false, 17), 1},
-        {"8-bit grey, a byte over", GreyPng(5, 3, 8, false, 19), 1, true},
+        {"8-bit grey, a byte over", GreyPng(5, 3, 8, false, 19), 2},
         {"1-bit grey", GreyPng(5, 3, 1, false, 6), 2},
         {"1-bit grey, a byte short", GreyPng(5, 3, 1, false, 5), 1},
         {"interlaced 8-bit grey", GreyPng(5, 3, 8, true, 22), 2},
         {"interlaced 8-bit grey, a byte short", GreyPng(5, 3, 8, true, 21), 1},
-        {"interlaced 8-bit grey, a byte over", GreyPng(5, 3, 8, true, 23), 1, true},
+        {"interlaced 8-bit grey, a byte over", GreyPng(5, 3, 8, true, 23), 2},
         {"interlaced 1-bit grey", GreyPng(5, 3, 1, true, 14), 2},
         {"interlaced 1-bit grey, a byte short", GreyPng(5, 3, 1, true, 13), 1},
     };
@@ -353,7 +352,7 @@ TEST(IconPngEntries, HeadersAloneListWhatTheReaderReads)
             EXPECT_EQ(listed.entries[i].height, read.images[i].bits.height);
         }
         EXPECT_EQ(listed.damage, read.damage);
-        // Nothing Qt reads is refused but data beyond what the header implies.
-        EXPECT_EQ(DecodePngThroughQt(c.png).has_value(), c.entries == 2 || c.qtForgives);
+        // What Qt reads is read, and what it refuses is refused.
+        EXPECT_EQ(DecodePngThroughQt(c.png).has_value(), c.entries == 2);
     }
 }
