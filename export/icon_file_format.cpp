@@ -78,13 +78,13 @@ void decodeColorBits(const char* bits, qint64 stride, TIconImageBits& image)
                 line[x] = (x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4);
             break;
         case ipk24Bit:
-            for (int x = 0; x < width; ++x)
-                pixels[x] = IconRgba(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        case ipk32Bit: {
+            // Blue, green, red and, at 32 bits, alpha; 24-bit pixels are opaque.
+            const int step = image.kind == ipk32Bit ? 4 : 3;
+            for (int x = 0; x < width; ++x, row += step)
+                pixels[x] = IconRgba(row[2], row[1], row[0], step == 4 ? row[3] : 255);
             break;
-        case ipk32Bit:
-            for (int x = 0; x < width; ++x)
-                pixels[x] = IconRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
-            break;
+        }
         default:
             std::memcpy(line, row, width);
             break;
@@ -226,16 +226,18 @@ void checkPngData(QByteArrayView block, const PngHeader& header)
 }
 
 // A PNG entry becomes a 32-bit image whose mask follows its alpha (below 128 transparent).
-TIconImageBits readPng(const QByteArray& block, TIconDirEntry& entry,
+TIconImageBits readPng(QByteArrayView block, TIconDirEntry& entry,
                        const TIconPngFallback& fallback)
 {
     const PngHeader header = readPngHeader(block);
-    std::optional<TIconRgbaPicture> picture = DecodePlainPngPixels(block);
+    // The file's own bytes, not copied: they outlive the decoding.
+    const QByteArray png = QByteArray::fromRawData(block.constData(), block.size());
+    std::optional<TIconRgbaPicture> picture = DecodePlainPngPixels(png);
     if (!picture) {
         // What the listing refuses is refused here too, whatever a fuller decoder forgives.
         checkPngData(block, header);
         if (fallback)
-            picture = fallback(block);
+            picture = fallback(png);
     }
     if (!picture || picture->width != header.width || picture->height != header.height)
         throwCorrupt();
@@ -345,6 +347,8 @@ Content readEntries(const QByteArray& file, const ReadOne& readOne)
     const Directory directory = readDirectory(file);
     Content content;
     content.cursor = directory.cursor;
+    if constexpr (requires { content.count; })
+        content.count = directory.count;
     QString errors;
     for (int i = 0; i < directory.count; ++i) {
         try {
@@ -374,7 +378,7 @@ void CheckIconEntryBounds(const TIconDirEntry& record, qint64 directoryEnd, qint
 
 // Every size and offset is checked against the entry's bytes before anything is read or
 // allocated from it.
-TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& block,
+TIconFileImage DecodeIconEntry(const TIconDirEntry& record, QByteArrayView block,
                                const TIconPngFallback& fallback)
 {
     TIconFileImage result;
@@ -481,7 +485,7 @@ TIconFileContent ReadIconFileBytes(const QByteArray& file, const TIconPngFallbac
     return readEntries<TIconFileContent>(
         file, [&fallback](TIconFileContent& content, const TIconDirEntry& record,
                           QByteArrayView block, int position) {
-            content.images.push_back(DecodeIconEntry(record, block.toByteArray(), fallback));
+            content.images.push_back(DecodeIconEntry(record, block, fallback));
             content.images.back().position = position;
         });
 }
@@ -494,14 +498,14 @@ TIconFileImage ReadIconFileEntry(const QByteArray& file, int position,
         throw EIconException(IconMessages::IndexOutOfBounds(position));
     TIconDirEntry record;
     const QByteArrayView block = entryBlock(file, directory, position, record);
-    TIconFileImage image = DecodeIconEntry(record, block.toByteArray(), fallback);
+    TIconFileImage image = DecodeIconEntry(record, block, fallback);
     image.position = position;
     return image;
 }
 
 TIconFileFormats ReadIconFileFormats(const QByteArray& file)
 {
-    TIconFileFormats formats = readEntries<TIconFileFormats>(
+    return readEntries<TIconFileFormats>(
         file, [](TIconFileFormats& content, const TIconDirEntry& record, QByteArrayView block,
                  int position) {
             TIconEntryFormat entry{record, ipk32Bit, 0, 0, position};
@@ -521,8 +525,6 @@ TIconFileFormats ReadIconFileFormats(const QByteArray& file)
             entry.record.Height = static_cast<std::uint8_t>(entry.height >= 256 ? 0 : entry.height);
             content.entries.push_back(entry);
         });
-    formats.count = readDirectory(file).count;
-    return formats;
 }
 
 quint32 IconBitmapDataSize(TIconPixelKind kind, int width, int height)
@@ -586,20 +588,18 @@ QByteArray EncodeIconBitmap(const TIconImageBits& bits)
             std::memcpy(row, line, width);
             break;
         case ipk24Bit:
-            for (int x = 0; x < width; ++x) {
-                row[3 * x] = static_cast<uchar>(IconBlue(pixels[x]));
-                row[3 * x + 1] = static_cast<uchar>(IconGreen(pixels[x]));
-                row[3 * x + 2] = static_cast<uchar>(IconRed(pixels[x]));
+        case ipk32Bit: {
+            // Blue, green, red and, at 32 bits, alpha.
+            const int step = bits.kind == ipk32Bit ? 4 : 3;
+            for (int x = 0; x < width; ++x, row += step) {
+                row[0] = static_cast<uchar>(IconBlue(pixels[x]));
+                row[1] = static_cast<uchar>(IconGreen(pixels[x]));
+                row[2] = static_cast<uchar>(IconRed(pixels[x]));
+                if (step == 4)
+                    row[3] = static_cast<uchar>(IconAlpha(pixels[x]));
             }
             break;
-        case ipk32Bit:
-            for (int x = 0; x < width; ++x) {
-                row[4 * x] = static_cast<uchar>(IconBlue(pixels[x]));
-                row[4 * x + 1] = static_cast<uchar>(IconGreen(pixels[x]));
-                row[4 * x + 2] = static_cast<uchar>(IconRed(pixels[x]));
-                row[4 * x + 3] = static_cast<uchar>(IconAlpha(pixels[x]));
-            }
-            break;
+        }
         }
     }
     at += xorStride * height;

@@ -12,6 +12,7 @@
 #include "export/icon_pixel_kind.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -83,7 +84,7 @@ struct TIconFileContent {
 // the file, and can hold a bitmap header.
 void CheckIconEntryBounds(const TIconDirEntry& record, qint64 directoryEnd, qint64 fileSize);
 // Decodes one entry's data block (bitmap or PNG); EIconException names what is wrong.
-TIconFileImage DecodeIconEntry(const TIconDirEntry& record, const QByteArray& block,
+TIconFileImage DecodeIconEntry(const TIconDirEntry& record, QByteArrayView block,
                                const TIconPngFallback& fallback);
 
 // Reads the header and every entry. A bad header raises EIconException; damaged entries are

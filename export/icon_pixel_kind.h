@@ -47,6 +47,20 @@ inline QString IconPaletteTableName(TIconPixelKind kind)
     }
 }
 
+// An image's size and depth as icon lists show them: "32x32x256 colors", "48x48x32 bit",
+// "16x16x8 bitGray".
+inline QString IconFormatText(TIconPixelKind kind, int width, int height)
+{
+    QString depth;
+    if (kind == ipk8BitGray)
+        depth = QStringLiteral("8 bitGray");
+    else if (IconPaletteSize(kind) > 0)
+        depth = QStringLiteral("%1 colors").arg(IconPaletteSize(kind));
+    else
+        depth = QStringLiteral("%1 bit").arg(IconBitsPerPixel(kind));
+    return QStringLiteral("%1x%2x%3").arg(width).arg(height).arg(depth);
+}
+
 // Row length in bytes of a bottom-up device-independent bitmap: padded to 4 bytes.
 constexpr std::int64_t DibStride(std::int64_t width, int bitsPerPixel)
 {

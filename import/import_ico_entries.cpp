@@ -2,15 +2,7 @@
 
 QString ImportFormatText(const TIconCursorImage& image)
 {
-    const TIconPixelKind kind = image.PixelKind();
-    QString depth;
-    if (kind == ipk8BitGray)
-        depth = QStringLiteral("8 bitGray");
-    else if (IconPaletteSize(kind) > 0)
-        depth = QStringLiteral("%1 colors").arg(IconPaletteSize(kind));
-    else
-        depth = QStringLiteral("%1 bit").arg(IconBitsPerPixel(kind));
-    return QStringLiteral("%1x%2x%3").arg(image.Width()).arg(image.Height()).arg(depth);
+    return IconFormatText(image.PixelKind(), image.Width(), image.Height());
 }
 
 QImage ImportLayerPicture(const TIconCursorImage& image)

@@ -32,22 +32,6 @@ int usage(QTextStream& err, const QString& problem)
     return usageError;
 }
 
-// The format column of the icon import dialog: 32x32x256 colors, 48x48x32 bit.
-QString formatText(const TIconEntryFormat& entry)
-{
-    const QString size = QStringLiteral("%1x%2x").arg(entry.width).arg(entry.height);
-    switch (entry.kind) {
-    case ipk8BitGray:
-        return size + QStringLiteral("8 bitGray");
-    case ipk24Bit:
-        return size + QStringLiteral("24 bit");
-    case ipk32Bit:
-        return size + QStringLiteral("32 bit");
-    default:
-        return size + QStringLiteral("%1 colors").arg(IconPaletteSize(entry.kind));
-    }
-}
-
 // Listed from the headers alone (and PNG data inflated, never decoded), so no entry waits on
 // Qt Gui.
 int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -69,7 +53,7 @@ int runInfo(const QStringList& args, QTextStream& out, QTextStream& err)
             continue;
         }
         const TIconEntryFormat& entry = *listed++;
-        out << formatText(entry);
+        out << IconFormatText(entry.kind, entry.width, entry.height);
         if (file.cursor)
             out << ";hotspot " << entry.record.PlanesOrHotspotX << ','
                 << entry.record.BitCountOrHotspotY;
