@@ -129,6 +129,14 @@ void AfterFirstFrame(QWidget& window, std::function<void()> then)
     QCoreApplication::instance()->installEventFilter(new FirstFrameWatch(window, std::move(then)));
 }
 
+// A pass of the loop after the first frame, so the frame's own events come first.
+void PassAfterFirstFrame(QWidget& window, std::function<void()> then)
+{
+    AfterFirstFrame(window, [then = std::move(then)] {
+        QTimer::singleShot(0, QCoreApplication::instance(), then);
+    });
+}
+
 } // namespace
 
 void QuitAfterFirstFrame(QWidget& window)
@@ -150,16 +158,10 @@ void GiveWindowIconAfterFirstFrame(QWidget& window)
 {
     const QIcon icon = QApplication::windowIcon();
     QApplication::setWindowIcon(QIcon());
-    // A pass of the loop later, so the frame's own events come first.
-    AfterFirstFrame(window, [icon] {
-        QTimer::singleShot(0, QCoreApplication::instance(),
-                           [icon] { QApplication::setWindowIcon(icon); });
-    });
+    PassAfterFirstFrame(window, [icon] { QApplication::setWindowIcon(icon); });
 }
 
 void SettleIconThemeLookupsAfterFirstFrame(QWidget& window)
 {
-    AfterFirstFrame(window, [] {
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { SettleIconThemeLookups(); });
-    });
+    PassAfterFirstFrame(window, [] { SettleIconThemeLookups(); });
 }

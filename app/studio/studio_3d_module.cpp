@@ -7,7 +7,6 @@
 #include "shell/project_files.h"
 
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace {
 
@@ -15,13 +14,8 @@ namespace {
 // binds to a module built from other sources.
 bool RunsFromBuildTree()
 {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return false;
-    self[length] = '\0';
     const QString tree = QFileInfo(QStringLiteral(ORLANDA_BUILD_DIR)).canonicalFilePath();
-    return !tree.isEmpty() && QString::fromLocal8Bit(self).startsWith(tree + QLatin1Char('/'));
+    return !tree.isEmpty() && RunningProgramPath().startsWith(tree + QLatin1Char('/'));
 }
 
 } // namespace

@@ -16,6 +16,17 @@
 #include <functional>
 #include <unistd.h>
 
+// The running program's file; empty when the system does not say.
+inline QString RunningProgramPath()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    return QString::fromLocal8Bit(self);
+}
+
 // `takeEntries` looks the module's symbols up and says whether all are there. Returns the
 // handle of the first candidate that has them, else nullptr with the reason in `failure`.
 inline void* OpenProgramModule(const char* besideProgram, const char* built,
@@ -23,13 +34,10 @@ inline void* OpenProgramModule(const char* besideProgram, const char* built,
                                QString& failure)
 {
     QStringList candidates;
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        self[length] = '\0';
-        candidates << QFileInfo(QString::fromLocal8Bit(self)).absolutePath() + QLatin1Char('/') +
+    const QString self = RunningProgramPath();
+    if (!self.isEmpty())
+        candidates << QFileInfo(self).absolutePath() + QLatin1Char('/') +
                           QString::fromUtf8(besideProgram);
-    }
     candidates << QString::fromUtf8(built);
 
     failure.clear();

@@ -43,6 +43,14 @@ namespace {
 
 const QString binaryDir = QStringLiteral(ORLANDA_BINARY_DIR);
 
+// The settings file as the studio will read it at its start.
+bool WriteSettingsFile(const Settings& settings)
+{
+    QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
+    QFile file(SettingsFilePath());
+    return file.open(QIODevice::WriteOnly) && file.write(FormatSettings(settings)) > 0;
+}
+
 TEST(OrlandaCli, PrintsItsVersion)
 {
     QProcess cli;
@@ -145,11 +153,7 @@ TEST(Studio, StartUpAppliesTheSettingsFileAndThePreferencesTakeThemOver)
     written.winTop = 30;
     written.winWidth = 300;
     written.winHeight = 200;
-    QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
-    QFile file(SettingsFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(FormatSettings(written));
-    file.close();
+    ASSERT_TRUE(WriteSettingsFile(written));
 
     const std::unique_ptr<TForm1> window = StartStudio();
     EXPECT_EQ(window->ProjectPageName(), QStringLiteral("Icon 1"));
@@ -248,11 +252,7 @@ TEST(Studio, StartUpRestoresTheRememberedWindowRectangle)
     s.winTop = 30;
     s.winWidth = 700; // fits the offscreen platform's 800 x 600 screen
     s.winHeight = 500;
-    QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
-    QFile file(SettingsFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(FormatSettings(s));
-    file.close();
+    ASSERT_TRUE(WriteSettingsFile(s));
 
     const std::unique_ptr<TForm1> window = StartStudio();
     EXPECT_EQ(window->mainWindowRect(), QRect(20, 30, 700, 500));
